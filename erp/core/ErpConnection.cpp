@@ -1,0 +1,112 @@
+#include "ErpConnection.h"
+
+#include "DatabaseError.h"
+#include "ErpSchema.h"
+#include "ModuleError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+void execOrThrow(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql))
+        throw DatabaseError(query.lastError(), sql);
+}
+
+QSqlDatabase openSqlite(const QString &path, const QString &name, const QString &userName)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw ModuleError(QStringLiteral("Não foi possível criar a pasta %1.").arg(info.absolutePath()));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(info.absoluteFilePath());
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DatabaseError(error, path);
+    }
+    QSqlQuery query(db);
+    // The rollback journal keeps a transaction over several attached files atomic.
+    execOrThrow(query, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    execOrThrow(query, QStringLiteral("PRAGMA foreign_keys = ON"));
+    for (const QString &schema : ErpSchema::schemas()) {
+        query.prepare(QStringLiteral("ATTACH DATABASE :file AS %1").arg(schema));
+        query.bindValue(QStringLiteral(":file"), info.absoluteFilePath() + QLatin1Char('.') + schema);
+        if (!query.exec())
+            throw DatabaseError(query.lastError(), query.lastQuery());
+        execOrThrow(query, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema));
+    }
+    execOrThrow(query, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS sessao_erp (empresa INTEGER, usuario VARCHAR(100))"));
+    execOrThrow(query, QStringLiteral("DELETE FROM temp.sessao_erp"));
+    query.prepare(QStringLiteral("INSERT INTO temp.sessao_erp (empresa, usuario) VALUES (1, :usuario)"));
+    query.bindValue(QStringLiteral(":usuario"), userName.toUpper());
+    if (!query.exec())
+        throw DatabaseError(query.lastError(), query.lastQuery());
+    return db;
+}
+
+QSqlDatabase openPostgres(const QString &options, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    QString password = qEnvironmentVariable("PGPASSWORD");
+    for (const QString &pair : options.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+        const QString value = pair.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host"))
+            db.setHostName(value);
+        else if (key == QLatin1String("port"))
+            db.setPort(value.toInt());
+        else if (key == QLatin1String("dbname"))
+            db.setDatabaseName(value);
+        else if (key == QLatin1String("user"))
+            db.setUserName(value);
+        else if (key == QLatin1String("password"))
+            password = value;
+        else
+            throw ModuleError(QStringLiteral("Opção de conexão desconhecida: %1").arg(key));
+    }
+    db.setPassword(password);
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DatabaseError(error, QStringLiteral("connect"));
+    }
+    QSqlQuery query(db);
+    execOrThrow(query, QStringLiteral("SET client_min_messages = warning"));
+    execOrThrow(query, QStringLiteral("SELECT set_config('zepra.empresa', '1', false)"));
+    return db;
+}
+
+} // namespace
+
+QSqlDatabase ErpConnection::open(const QString &spec, const QString &connectionName, const QString &userName)
+{
+    if (spec.startsWith(QLatin1String("sqlite:")))
+        return openSqlite(spec.mid(7), connectionName, userName);
+    if (spec.startsWith(QLatin1String("postgres:")))
+        return openPostgres(spec.mid(9), connectionName);
+    throw ModuleError(QStringLiteral("Banco de dados inválido: \"%1\" (use sqlite:ARQUIVO ou postgres:OPÇÕES).").arg(spec));
+}
+
+bool ErpConnection::hasSchema(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SELECT count(*) FROM zepra.config_zepra"));
+}
+
+void ErpConnection::close(const QString &connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}

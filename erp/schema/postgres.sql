@@ -1,0 +1,1 @@
+-- PostgreSQL only.  Statements end with a line holding '/'.

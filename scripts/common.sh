@@ -1,0 +1,41 @@
+# Shared by ./run and ./test: installs what is missing and builds.
+# Sourced, not run.
+
+ZEPRA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ZEPRA_BUILD="$ZEPRA_ROOT/build"
+
+# Debian packages the build, the module and the tests need.
+ZEPRA_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
+  qt6-serialport-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  postgresql postgresql-contrib sqlite3
+  xvfb xauth
+)
+
+zepra_sudo() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+zepra_install_packages() {
+  local missing=()
+  for pkg in "${ZEPRA_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    zepra_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    zepra_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+zepra_build() {
+  local generator=()
+  [ -f "$ZEPRA_BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake -S "$ZEPRA_ROOT" -B "$ZEPRA_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$ZEPRA_BUILD" -j "$(nproc)"
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// Everything that differs between the databases the module runs on.
+//
+// Statements are written once, in SQL that SQLite, PostgreSQL and Oracle all
+// accept, with a few markers in braces for what they spell differently:
+//
+//   {dual}            the one-row table a SELECT of expressions needs (Oracle only)
+//   {agora}           the server's current date and time
+//   {hoje}            the server's current date, at midnight
+//   {usuario}         the session's database user
+//   {empresa_atual}   the session's current company (ZEPRA.PKG_ZEPRA.Get_Empresa)
+//   {data:EXPR}       EXPR truncated to its date, at midnight
+//   {dias:EXPR,N}     EXPR plus N days (N an expression or a bound parameter)
+//
+// Query translates every statement once, when it is prepared.
+class Dialect
+{
+public:
+    enum class Kind { Sqlite, Postgres, Oracle };
+
+    virtual ~Dialect() = default;
+
+    // The dialect for a Qt SQL driver name ("QSQLITE", "QPSQL", "QOCI").
+    static std::unique_ptr<Dialect> forDriver(const QString &driverName);
+
+    virtual Kind kind() const = 0;
+    QString name() const;
+
+    // Rewrites the markers of a statement.  Text inside quotes is left alone.
+    QString translate(const QString &sql) const;
+
+    // A value as this database binds it (dates and date-times above all).
+    virtual QVariant bindValue(const QVariant &value) const { return value; }
+
+    // The statement that returns the next value of a sequence as column
+    // SEQUENCIAL.  The name is bound as :sequencia where the database
+    // allows it; otherwise it must be a plain (schema-qualified) identifier.
+    virtual QString nextValueStatement(const QString &sequence) const = 0;
+
+    // Whether the session user holds a role, granted directly; role bound as :ROLE.
+    virtual QString hasRoleStatement() const = 0;
+
+    // Statements run when the module opens a connection of its own.
+    virtual QStringList afterConnectStatements(const QString &rolePassword) const = 0;
+
+    // Whether a name is a plain identifier, optionally schema-qualified.
+    static bool isPlainIdentifier(const QString &name);
+
+    // A date-time read from any of the databases.
+    static QDateTime toDateTime(const QVariant &value);
+
+protected:
+    virtual QString marker(const QString &name, const QStringList &args) const = 0;
+};

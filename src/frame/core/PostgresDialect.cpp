@@ -1,0 +1,42 @@
+#include "PostgresDialect.h"
+
+#include "ModuleError.h"
+
+QString PostgresDialect::nextValueStatement(const QString &) const
+{
+    // The name travels as a value; regclass resolves it or fails.
+    return QStringLiteral("SELECT nextval(CAST(lower(:sequencia) AS regclass)) AS SEQUENCIAL");
+}
+
+QString PostgresDialect::hasRoleStatement() const
+{
+    return QStringLiteral("SELECT u.rolname FROM pg_catalog.pg_auth_members m "
+                          "JOIN pg_catalog.pg_roles r ON r.oid = m.roleid "
+                          "JOIN pg_catalog.pg_roles u ON u.oid = m.member "
+                          "WHERE u.rolname = SESSION_USER AND upper(r.rolname) = upper(:ROLE)");
+}
+
+QStringList PostgresDialect::afterConnectStatements(const QString &) const
+{
+    // The application role carries no password here: membership is the grant.
+    return {QStringLiteral("SET ROLE zepra_user")};
+}
+
+QString PostgresDialect::marker(const QString &name, const QStringList &args) const
+{
+    if (name == QLatin1String("dual"))
+        return {};
+    if (name == QLatin1String("agora"))
+        return QStringLiteral("LOCALTIMESTAMP(0)");
+    if (name == QLatin1String("hoje"))
+        return QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)");
+    if (name == QLatin1String("usuario"))
+        return QStringLiteral("upper(SESSION_USER)");
+    if (name == QLatin1String("empresa_atual"))
+        return QStringLiteral("CAST(NULLIF(current_setting('zepra.empresa', true), '') AS INTEGER)");
+    if (name == QLatin1String("data") && args.size() == 1)
+        return QStringLiteral("date_trunc('day', CAST(%1 AS TIMESTAMP))").arg(args[0]);
+    if (name == QLatin1String("dias") && args.size() == 2)
+        return QStringLiteral("(CAST(%1 AS TIMESTAMP) + CAST(%2 AS INTEGER) * INTERVAL '1 day')").arg(args[0], args[1]);
+    throw ModuleError(QStringLiteral("Marcador SQL desconhecido: {%1}").arg(name));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Dialect.h"
+
+// PostgreSQL: ERP schemas are schemas; the session's company is the
+// setting zepra.empresa of the connection.
+class PostgresDialect final : public Dialect
+{
+public:
+    Kind kind() const override { return Kind::Postgres; }
+    QString nextValueStatement(const QString &sequence) const override;
+    QString hasRoleStatement() const override;
+    QStringList afterConnectStatements(const QString &rolePassword) const override;
+
+protected:
+    QString marker(const QString &name, const QStringList &args) const override;
+};

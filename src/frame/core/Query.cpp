@@ -1,0 +1,70 @@
+#include "Query.h"
+
+#include "DatabaseError.h"
+#include "ModuleError.h"
+#include "TDataModule_Library.h"
+
+#include <QSqlError>
+
+Query::Query(const QString &sql)
+{
+    prepare(TDataModule_Library::current(), sql);
+}
+
+Query::Query(TDataModule_Library &dataModule, const QString &sql)
+{
+    prepare(dataModule, sql);
+}
+
+void Query::prepare(TDataModule_Library &dataModule, const QString &sql)
+{
+    m_dataModule = &dataModule;
+    m_sql = dataModule.dialect().translate(sql);
+    m_query = QSqlQuery(dataModule.database());
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(m_sql))
+        throw DatabaseError(m_query.lastError(), m_sql);
+}
+
+Query &Query::bind(const QString &name, const QVariant &value)
+{
+    m_query.bindValue(QLatin1Char(':') + name, m_dataModule->dialect().bindValue(value));
+    return *this;
+}
+
+Query &Query::exec()
+{
+    if (!m_query.exec())
+        throw DatabaseError(m_query.lastError(), m_sql);
+    return *this;
+}
+
+bool Query::next()
+{
+    return m_query.next();
+}
+
+QVariant Query::value(const QString &field) const
+{
+    const int index = m_query.record().indexOf(field);
+    if (index < 0)
+        throw ModuleError(QStringLiteral("Campo %1 não encontrado.").arg(field));
+    return m_query.value(index);
+}
+
+QDateTime Query::dateTime(const QString &field) const
+{
+    return Dialect::toDateTime(value(field));
+}
+
+bool Query::isNull(const QString &field) const
+{
+    return value(field).isNull();
+}
+
+QVariant Query::scalar()
+{
+    if (!m_query.isActive())
+        exec();
+    return next() ? m_query.value(0) : QVariant();
+}

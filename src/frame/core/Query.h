@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+class TDataModule_Library;
+
+// The one way the module runs SQL.
+//
+// The statement is translated by the connection's dialect and prepared once;
+// values are always bound by name (":name" in the text, bind("name", v)), so
+// no value is ever pasted into SQL text.  A Query kept as a member is
+// prepared once and executed as often as needed.  Every failure throws
+// DatabaseError.
+class Query
+{
+public:
+    // On the module's data module (DataModule_Library).
+    explicit Query(const QString &sql);
+    Query(TDataModule_Library &dataModule, const QString &sql);
+
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    Query &bind(const QString &name, const QVariant &value);
+    Query &exec();
+
+    bool next();
+    bool first() { return m_query.first(); }
+    bool isActive() const { return m_query.isActive(); }
+
+    QVariant value(const QString &field) const;
+    QVariant value(int index) const { return m_query.value(index); }
+    QDateTime dateTime(const QString &field) const;
+    bool isNull(const QString &field) const;
+    QSqlRecord record() const { return m_query.record(); }
+    int rowsAffected() const { return m_query.numRowsAffected(); }
+
+    // The statement as sent to the database.
+    const QString &sql() const { return m_sql; }
+    QSqlQuery &sqlQuery() { return m_query; }
+
+    // Convenience: the first column of the first row, or a null variant.
+    QVariant scalar();
+
+private:
+    void prepare(TDataModule_Library &dataModule, const QString &sql);
+
+    TDataModule_Library *m_dataModule = nullptr;
+    QSqlQuery m_query;
+    QString m_sql;
+};

@@ -1,0 +1,58 @@
+#include "SqliteDialect.h"
+
+#include "ModuleError.h"
+
+#include <QDateTime>
+
+QVariant SqliteDialect::bindValue(const QVariant &value) const
+{
+    if (value.isNull())
+        return value;
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QLatin1String(dateTimeFormat));
+    case QMetaType::QDate:
+        return value.toDate().startOfDay().toString(QLatin1String(dateTimeFormat));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QString SqliteDialect::nextValueStatement(const QString &) const
+{
+    return QStringLiteral("UPDATE zepra.sequencia SET valor = valor + incremento "
+                          "WHERE nome = lower(:sequencia) RETURNING valor AS SEQUENCIAL");
+}
+
+QString SqliteDialect::hasRoleStatement() const
+{
+    return QStringLiteral("SELECT usuario FROM zepra.papel_usuario "
+                          "WHERE upper(papel) = upper(:ROLE) "
+                          "AND upper(usuario) = upper((SELECT usuario FROM temp.sessao_erp))");
+}
+
+QStringList SqliteDialect::afterConnectStatements(const QString &) const
+{
+    return {};
+}
+
+QString SqliteDialect::marker(const QString &name, const QStringList &args) const
+{
+    if (name == QLatin1String("dual"))
+        return {};
+    if (name == QLatin1String("agora"))
+        return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')");
+    if (name == QLatin1String("hoje"))
+        return QStringLiteral("strftime('%Y-%m-%d 00:00:00','now','localtime')");
+    if (name == QLatin1String("usuario"))
+        return QStringLiteral("(SELECT usuario FROM temp.sessao_erp)");
+    if (name == QLatin1String("empresa_atual"))
+        return QStringLiteral("(SELECT empresa FROM temp.sessao_erp)");
+    if (name == QLatin1String("data") && args.size() == 1)
+        return QStringLiteral("strftime('%Y-%m-%d 00:00:00',%1)").arg(args[0]);
+    if (name == QLatin1String("dias") && args.size() == 2)
+        return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S',%1,(%2)||' days')").arg(args[0], args[1]);
+    throw ModuleError(QStringLiteral("Marcador SQL desconhecido: {%1}").arg(name));
+}

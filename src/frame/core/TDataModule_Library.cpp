@@ -1,0 +1,130 @@
+#include "TDataModule_Library.h"
+
+#include "DatabaseError.h"
+#include "ErpServerRoutines.h"
+#include "ModuleError.h"
+#include "Query.h"
+
+TDataModule_Library *DataModule_Library = nullptr;
+
+TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DataModule_Library"));
+    if (!DataModule_Library)
+        DataModule_Library = this;
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    if (DataModule_Library == this)
+        DataModule_Library = nullptr;
+}
+
+TDataModule_Library &TDataModule_Library::current()
+{
+    if (!DataModule_Library)
+        throw ModuleError(QStringLiteral("O módulo não está conectado ao banco de dados."));
+    return *DataModule_Library;
+}
+
+void TDataModule_Library::adopt(const QSqlDatabase &connection)
+{
+    if (!connection.isValid() || !connection.isOpen())
+        throw ModuleError(QStringLiteral("A conexão recebida do sistema não está aberta."));
+    m_database = connection;
+    m_dialect = Dialect::forDriver(connection.driverName());
+    m_inTransaction = false;
+}
+
+void TDataModule_Library::release()
+{
+    m_database = QSqlDatabase();
+    m_inTransaction = false;
+}
+
+bool TDataModule_Library::isConnected() const
+{
+    return m_database.isValid() && m_database.isOpen();
+}
+
+QSqlDatabase TDataModule_Library::database() const
+{
+    if (!isConnected())
+        throw ModuleError(QStringLiteral("O módulo não está conectado ao banco de dados."));
+    return m_database;
+}
+
+const Dialect &TDataModule_Library::dialect() const
+{
+    if (!m_dialect)
+        throw ModuleError(QStringLiteral("O módulo não está conectado ao banco de dados."));
+    return *m_dialect;
+}
+
+QString TDataModule_Library::param(const QString &name) const
+{
+    const QString prefix = name + QLatin1Char('=');
+    for (const QString &line : m_params) {
+        if (line.startsWith(prefix, Qt::CaseInsensitive))
+            return line.mid(prefix.size());
+    }
+    return {};
+}
+
+void TDataModule_Library::setLanguage(int language)
+{
+    if (language < 1 || language > 3)
+        language = 1;
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged(language);
+}
+
+ErpServerRoutines &TDataModule_Library::routines() const
+{
+    if (!m_routines)
+        throw ModuleError(QStringLiteral("Rotinas do servidor não disponíveis."));
+    return *m_routines;
+}
+
+void TDataModule_Library::setRoutines(std::unique_ptr<ErpServerRoutines> routines)
+{
+    m_routines = std::move(routines);
+}
+
+void TDataModule_Library::afterConnect()
+{
+    const QString rolePassword = qEnvironmentVariable("ZEPRA_ROLE_PASSWORD");
+    for (const QString &statement : dialect().afterConnectStatements(rolePassword))
+        Query(*this, statement).exec();
+    routines().setNlsParameters();
+    bool ok = false;
+    int company = param(QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
+    if (!ok)
+        company = 1;
+    routines().setEmpresa(company);
+}
+
+void TDataModule_Library::beginTransaction()
+{
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw DatabaseError(db.lastError(), QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+}
+
+void TDataModule_Library::commitTransaction()
+{
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw DatabaseError(db.lastError(), QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void TDataModule_Library::rollbackTransaction()
+{
+    m_inTransaction = false;
+    if (isConnected())
+        m_database.rollback();
+}

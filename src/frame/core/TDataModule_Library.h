@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Dialect.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <memory>
+
+class ErpServerRoutines;
+
+// The module's data module: the one database component through which all
+// SQL of the module runs (the host's adopted connection), its connection
+// parameters, the server routines and the active language.
+class TDataModule_Library : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDataModule_Library(QObject *parent = nullptr);
+    ~TDataModule_Library() override;
+
+    // The module-wide data module; throws when the module has none.
+    static TDataModule_Library &current();
+
+    // Database1: adopts a connection opened by someone else.  Copies of a
+    // QSqlDatabase share the one connection; the module never closes it.
+    void adopt(const QSqlDatabase &connection);
+    void release();
+    bool isConnected() const;
+    QSqlDatabase database() const;
+    const Dialect &dialect() const;
+
+    // The connection parameters, lines of the form name=value.
+    QStringList params() const { return m_params; }
+    void setParams(const QStringList &lines) { m_params = lines; }
+    QString param(const QString &name) const;
+
+    // 1 Portuguese, 2 Spanish, 3 English.
+    int language() const { return m_language; }
+    void setLanguage(int language);
+
+    ErpServerRoutines &routines() const;
+    void setRoutines(std::unique_ptr<ErpServerRoutines> routines);
+
+    // Database1AfterConnect: runs when the module opens a connection of its
+    // own.  The role password comes from the deployment setting
+    // ZEPRA_ROLE_PASSWORD, never from the program.
+    void afterConnect();
+
+    // The transaction the Transaction guards share.
+    bool inTransaction() const { return m_inTransaction; }
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
+Q_SIGNALS:
+    void languageChanged(int language);
+
+private:
+    QSqlDatabase m_database;
+    std::unique_ptr<Dialect> m_dialect;
+    std::unique_ptr<ErpServerRoutines> m_routines;
+    QStringList m_params;
+    int m_language = 1;
+    bool m_inTransaction = false;
+};
+
+// The module-wide data module (null before the module is loaded and after LibExit).
+extern TDataModule_Library *DataModule_Library;

@@ -1,0 +1,59 @@
+#include "DatabaseError.h"
+#include "DatabaseTest.h"
+#include "Query.h"
+#include "Transaction.h"
+
+class DataLayerTest : public DatabaseTest
+{
+};
+
+TEST_P(DataLayerTest, BoundValuesAreNeverSqlText)
+{
+    exec("INSERT INTO zepra.clausula_in (chave, caracter) VALUES (?, ?)", {1, QStringLiteral("O'Brien; DROP TABLE x")});
+    Query q(QStringLiteral("SELECT caracter FROM zepra.clausula_in WHERE caracter = :c"));
+    q.bind("c", QStringLiteral("O'Brien; DROP TABLE x")).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("CARACTER").toString(), QStringLiteral("O'Brien; DROP TABLE x"));
+}
+
+TEST_P(DataLayerTest, FailedLastStatementRollsTheUnitBack)
+{
+    try {
+        Transaction unit;
+        Query(QStringLiteral("INSERT INTO zepra.clausula_in (chave, numero) VALUES (7, 1)")).exec();
+        Query(QStringLiteral("INSERT INTO zepra.clausula_in (chave, numero) VALUES (7, 2)")).exec();
+        Query(QStringLiteral("INSERT INTO zepra.tabela_que_nao_existe (x) VALUES (1)")).exec();
+        unit.commit();
+        FAIL() << "the unit should have failed";
+    } catch (const DatabaseError &) {
+    }
+    EXPECT_FALSE(dataModule->inTransaction());
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra.clausula_in").toInt(), 0);
+}
+
+TEST_P(DataLayerTest, NestedGuardJoinsTheOuterUnit)
+{
+    {
+        Transaction outer;
+        {
+            Transaction inner;
+            EXPECT_FALSE(inner.ownsTransaction());
+            Query(QStringLiteral("INSERT INTO zepra.clausula_in (chave, numero) VALUES (3, 1)")).exec();
+            inner.commit();
+        }
+        EXPECT_TRUE(dataModule->inTransaction());
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra.clausula_in").toInt(), 0);
+}
+
+TEST_P(DataLayerTest, DatesRoundTripAndTruncate)
+{
+    const QDateTime when(QDate(2026, 12, 15), QTime(13, 45, 10));
+    Query(QStringLiteral("INSERT INTO zepra.clausula_in (chave, data) VALUES (1, :d)")).bind("d", when).exec();
+    Query q(QStringLiteral("SELECT data FROM zepra.clausula_in WHERE {data:data} = :dia"));
+    q.bind("dia", QDate(2026, 12, 15)).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.dateTime("DATA"), when);
+}
+
+ZEPRA_ON_ALL_DATABASES(DataLayerTest);

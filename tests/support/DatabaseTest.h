@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TestDatabase.h"
+#include "TDataModule_Library.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A test that runs once per database backend, with a fresh ERP database
+// adopted by a module data module (DataModule_Library) and the stand-in
+// server routines.  Use TEST_P and ZEPRA_ON_ALL_DATABASES(Fixture).
+class DatabaseTest : public ::testing::TestWithParam<std::string>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs a statement with positional values; for fixtures.
+    void exec(const QString &sql, const QVariantList &values = {});
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TDataModule_Library> dataModule;
+};
+
+std::string backendName(const ::testing::TestParamInfo<std::string> &info);
+
+#define ZEPRA_ON_ALL_DATABASES(Fixture) \
+    INSTANTIATE_TEST_SUITE_P(Db, Fixture, ::testing::ValuesIn(testBackends()), backendName)
