@@ -2,7 +2,9 @@
 # Sourced, not run.
 
 ZEPRA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-ZEPRA_BUILD="$ZEPRA_ROOT/build"
+# ZEPRA_BUILD may name another build folder (one per developer working in
+# parallel); ZEPRA_BUILD_TARGETS may restrict the build to some targets.
+ZEPRA_BUILD="${ZEPRA_BUILD:-$ZEPRA_ROOT/build}"
 
 # Debian packages the build, the module and the tests need.
 ZEPRA_PACKAGES=(
@@ -37,5 +39,7 @@ zepra_build() {
   local generator=()
   [ -f "$ZEPRA_BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
   cmake -S "$ZEPRA_ROOT" -B "$ZEPRA_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$ZEPRA_BUILD" -j "$(nproc)"
+  local targets=()
+  for t in ${ZEPRA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$ZEPRA_BUILD" -j "$(nproc)" "${targets[@]}"
 }
