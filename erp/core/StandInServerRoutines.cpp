@@ -1,5 +1,6 @@
 #include "StandInServerRoutines.h"
 
+#include "ModuleError.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
 
@@ -29,3 +30,32 @@ QString StandInServerRoutines::mensagemErro(const QString &exceptionText)
 {
     return exceptionText;
 }
+
+namespace {
+[[noreturn]] void notYet()
+{
+    throw ModuleError(QStringLiteral("not yet available"));
+}
+} // namespace
+
+int StandInServerRoutines::getNoInsert() { notYet(); }
+int StandInServerRoutines::getNoUpdate() { notYet(); }
+int StandInServerRoutines::getNoDelete() { notYet(); }
+int StandInServerRoutines::permissaoEmpresa(int) { notYet(); }
+QString StandInServerRoutines::soNumero(const QString &) { notYet(); }
+void StandInServerRoutines::gravaInconsistencia() { notYet(); }
+void StandInServerRoutines::zeraInconsistencia() { notYet(); }
+void StandInServerRoutines::encerrarPesagem(double, int) { notYet(); }
+void StandInServerRoutines::liberarPesagem(double, int) { notYet(); }
+QString StandInServerRoutines::currais(double) { notYet(); }
+QString StandInServerRoutines::propriedadeRuralLote(double) { notYet(); }
+QString StandInServerRoutines::propriedadeRuralLoteCidade(double) { notYet(); }
+QString StandInServerRoutines::especieGado(const QVariant &, const QVariant &, double) { notYet(); }
+QVariant StandInServerRoutines::atualizaGeneroAbate(double) { notYet(); }
+void StandInServerRoutines::geraCarcacaGraxaria(double, int, int, int, const QVariant &, const QVariant &, double,
+                                                const QVariant &, const QVariant &, double, const QString &)
+{
+    notYet();
+}
+void StandInServerRoutines::estornaQuartPesagemCarcaca(double, int) { notYet(); }
+void StandInServerRoutines::setarDataUtilizacao(double) { notYet(); }

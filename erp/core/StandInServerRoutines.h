@@ -14,7 +14,29 @@ public:
     void setNlsParameters() override;
     void setEmpresa(int empresa) override;
     int getEmpresa() override;
+    int getNoInsert() override;
+    int getNoUpdate() override;
+    int getNoDelete() override;
+    int permissaoEmpresa(int codigoEmpresa) override;
     QString mensagemErro(const QString &exceptionText) override;
+    QString soNumero(const QString &text) override;
+    void gravaInconsistencia() override;
+    void zeraInconsistencia() override;
+    void encerrarPesagem(double idLoteAbate, int codigoEmpresa) override;
+    void liberarPesagem(double idLoteAbate, int codigoEmpresa) override;
+    QString currais(double idLoteAbate) override;
+    QString propriedadeRuralLote(double idLoteAbate) override;
+    QString propriedadeRuralLoteCidade(double idLoteAbate) override;
+    QString especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural,
+                        double idLoteAbate) override;
+    QVariant atualizaGeneroAbate(double idLoteAbate) override;
+    void geraCarcacaGraxaria(double idEspecieGado, int codigoEmpresa, int carcaca1, int carcaca2,
+                             const QVariant &idQualidadeCarcaca, const QVariant &idTipificacaoGado,
+                             double idLoteAbate, const QVariant &idTipificacaoCarcaca,
+                             const QVariant &idEnderecoAlmoxarifado, double idRegistroAbate,
+                             const QString &estacaoTrabalho) override;
+    void estornaQuartPesagemCarcaca(double idCarcacaPesagem, int flag) override;
+    void setarDataUtilizacao(double idLayoutExp) override;
 
 private:
     TDataModule_Library &m_dataModule;

@@ -10,6 +10,9 @@
 // SQLite and on the PostgreSQL stand-in they are carried out by the ERP
 // stand-in (erp/), with the same arguments and effects.  The module reaches
 // them only through TDataModule_Library::routines().
+//
+// Keys and quantities travel as double (Oracle NUMBER); a key that may be
+// missing travels as QVariant (null for none).
 class ErpServerRoutines
 {
 public:
@@ -20,6 +23,55 @@ public:
     // ZEPRA.PKG_ZEPRA.SET_EMPRESA / Get_Empresa
     virtual void setEmpresa(int empresa) = 0;
     virtual int getEmpresa() = 0;
+    // zepra.pkg_zepra.get_NO_INSERT / get_NO_UPDATE / get_NO_DELETE: 1 when
+    // the current screen forbids that change, otherwise 0.
+    virtual int getNoInsert() = 0;
+    virtual int getNoUpdate() = 0;
+    virtual int getNoDelete() = 0;
+    // ZEPRA.PERMISSAO_EMPRESA: 1 when the session user may use the company.
+    virtual int permissaoEmpresa(int codigoEmpresa) = 0;
     // zepra.pkg_erro.mensagem_erro: the operator's text for an exception text.
     virtual QString mensagemErro(const QString &exceptionText) = 0;
+    // zepra.so_numero: the digits of a text.
+    virtual QString soNumero(const QString &text) = 0;
+
+    // ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL: records the accounting
+    // inconsistencies in zepra_fis.inconsistencia_contabilizacao / clears them.
+    virtual void gravaInconsistencia() = 0;
+    virtual void zeraInconsistencia() = 0;
+
+    // zepra_pec.pkg_lote_abate.encerrar_pesagem / liberar_pesagem: closes the
+    // weighing of a lot (DATA_ENCERRAMENTO set) / releases it (cleared).
+    virtual void encerrarPesagem(double idLoteAbate, int codigoEmpresa) = 0;
+    virtual void liberarPesagem(double idLoteAbate, int codigoEmpresa) = 0;
+
+    // Display texts of a lot: zepra_pec.pkg_lote_abate.CURRAIS (the pens),
+    // propriedade_rural_lote, propriedade_rural_lote_cidade.
+    virtual QString currais(double idLoteAbate) = 0;
+    virtual QString propriedadeRuralLote(double idLoteAbate) = 0;
+    virtual QString propriedadeRuralLoteCidade(double idLoteAbate) = 0;
+    // ZEPRA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO (purchase order, rural property,
+    // lot); the first two may be null.
+    virtual QString especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural,
+                                double idLoteAbate) = 0;
+
+    // zepra_pec.pkg_carcaca_pesagem.atualiza_genero_abate: the species to
+    // select next for the lot (prox_especie), or null for none.
+    virtual QVariant atualizaGeneroAbate(double idLoteAbate) = 0;
+
+    // zepra_pec.pkg_carcaca_pesagem.gera_carcaca_graxaria: stores the carcass
+    // record of an animal sent to the rendering plant in the lot and marks its
+    // slaughter register row as used.
+    virtual void geraCarcacaGraxaria(double idEspecieGado, int codigoEmpresa, int carcaca1, int carcaca2,
+                                     const QVariant &idQualidadeCarcaca, const QVariant &idTipificacaoGado,
+                                     double idLoteAbate, const QVariant &idTipificacaoCarcaca,
+                                     const QVariant &idEnderecoAlmoxarifado, double idRegistroAbate,
+                                     const QString &estacaoTrabalho) = 0;
+
+    // ZEPRA_PCP.PKG_QUARTEIO.estorna_quart_pesagem_carcaca: reverses the
+    // quartering stock generated for a carcass (the module passes 0 as flag).
+    virtual void estornaQuartPesagemCarcaca(double idCarcacaPesagem, int flag) = 0;
+
+    // zepra_ven.pkg_layout_exp.setar_data_utilizacao: stamps a layout's date of use.
+    virtual void setarDataUtilizacao(double idLayoutExp) = 0;
 };

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ErpServerRoutines.h"
+
+class TDataModule_Library;
+
+// The ERP's server routines on its Oracle database: each one an anonymous
+// block (procedures) or a SELECT from DUAL (functions) with bound parameters,
+// on the module's connection.
+class OracleServerRoutines final : public ErpServerRoutines
+{
+public:
+    explicit OracleServerRoutines(TDataModule_Library &dataModule);
+
+    void setNlsParameters() override;
+    void setEmpresa(int empresa) override;
+    int getEmpresa() override;
+    int getNoInsert() override;
+    int getNoUpdate() override;
+    int getNoDelete() override;
+    int permissaoEmpresa(int codigoEmpresa) override;
+    QString mensagemErro(const QString &exceptionText) override;
+    QString soNumero(const QString &text) override;
+    void gravaInconsistencia() override;
+    void zeraInconsistencia() override;
+    void encerrarPesagem(double idLoteAbate, int codigoEmpresa) override;
+    void liberarPesagem(double idLoteAbate, int codigoEmpresa) override;
+    QString currais(double idLoteAbate) override;
+    QString propriedadeRuralLote(double idLoteAbate) override;
+    QString propriedadeRuralLoteCidade(double idLoteAbate) override;
+    QString especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural,
+                        double idLoteAbate) override;
+    QVariant atualizaGeneroAbate(double idLoteAbate) override;
+    void geraCarcacaGraxaria(double idEspecieGado, int codigoEmpresa, int carcaca1, int carcaca2,
+                             const QVariant &idQualidadeCarcaca, const QVariant &idTipificacaoGado,
+                             double idLoteAbate, const QVariant &idTipificacaoCarcaca,
+                             const QVariant &idEnderecoAlmoxarifado, double idRegistroAbate,
+                             const QString &estacaoTrabalho) override;
+    void estornaQuartPesagemCarcaca(double idCarcacaPesagem, int flag) override;
+    void setarDataUtilizacao(double idLayoutExp) override;
+
+private:
+    // Runs a block or statement with its named values.
+    void run(const QString &sql, const QVariantMap &values);
+    // The first column of a statement's first row (null when no row).
+    QVariant value(const QString &sql, const QVariantMap &values);
+
+    TDataModule_Library &m_dataModule;
+};
