@@ -44,7 +44,8 @@ zepra_pg_start() {
     -o "-p $ZEPRA_PG_PORT -k $ZEPRA_PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null \
     || { cat "$ZEPRA_PG_DIR/server.log" >&2; return 1; }
   echo "PostgreSQL $("$bin/postgres" --version | awk '{print $3}') on 127.0.0.1:$ZEPRA_PG_PORT"
-  psql -h 127.0.0.1 -p "$ZEPRA_PG_PORT" -U zepra -d postgres -qAt -c "CREATE DATABASE zepra_template" >/dev/null
+  psql -h 127.0.0.1 -p "$ZEPRA_PG_PORT" -U zepra -d postgres -qAt \
+    -c "CREATE DATABASE zepra_template" -c "CREATE ROLE zepra_user NOLOGIN" -c "CREATE ROLE zepra_admin NOLOGIN" >/dev/null
   export ZEPRA_PG_PORT
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "ErpServerRoutines.h"
 #include "TDataModule_Library.h"
 
 #include <gtest/gtest.h>

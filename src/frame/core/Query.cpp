@@ -68,3 +68,11 @@ QVariant Query::scalar()
         exec();
     return next() ? m_query.value(0) : QVariant();
 }
+
+void Query::execDirect(TDataModule_Library &dataModule, const QString &sql)
+{
+    const QString translated = dataModule.dialect().translate(sql);
+    QSqlQuery query(dataModule.database());
+    if (!query.exec(translated))
+        throw DatabaseError(query.lastError(), translated);
+}

@@ -46,6 +46,10 @@ public:
     // Convenience: the first column of the first row, or a null variant.
     QVariant scalar();
 
+    // Runs a statement that takes no values and cannot be prepared (SET,
+    // PRAGMA and the like).
+    static void execDirect(TDataModule_Library &dataModule, const QString &sql);
+
 private:
     void prepare(TDataModule_Library &dataModule, const QString &sql);
 

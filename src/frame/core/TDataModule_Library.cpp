@@ -97,7 +97,7 @@ void TDataModule_Library::afterConnect()
 {
     const QString rolePassword = qEnvironmentVariable("ZEPRA_ROLE_PASSWORD");
     for (const QString &statement : dialect().afterConnectStatements(rolePassword))
-        Query(*this, statement).exec();
+        Query::execDirect(*this, statement);
     routines().setNlsParameters();
     bool ok = false;
     int company = param(QStringLiteral("DEFAULT COMPANY")).trimmed().toInt(&ok);
