@@ -1,0 +1,126 @@
+// zepra-host: stands in for the ERP's host program.  Opens the ERP
+// connection, stores the session parameter rows, loads the weighing module
+// at run time and calls its three entry points in the order the module
+// requires.
+
+#include "ErpConnection.h"
+#include "ModuleError.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLibrary>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+using DBSyncFn = void (*)(void *, void *, void *);
+using ExFn = void (*)(void *, bool);
+using LibExitFn = void (*)();
+
+bool hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void storeSessionRows(QSqlDatabase db, const QStringList &parameters)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO zepra.zepra_session (name, c_value, n_value) VALUES (:name, :value, :position)"));
+    int position = 0;
+    for (const QString &parameter : parameters) {
+        query.bindValue(QStringLiteral(":name"), QStringLiteral("*BDE*") + parameter.section(QLatin1Char('='), 0, 0));
+        query.bindValue(QStringLiteral(":value"), parameter.section(QLatin1Char('='), 1));
+        query.bindValue(QStringLiteral(":position"), ++position);
+        if (!query.exec())
+            throw ModuleError(query.lastError().text());
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!hasDisplay()) {
+        std::fputs("zepra-host: no display to show the module on (set DISPLAY, or QT_QPA_PLATFORM=offscreen).\n", stderr);
+        return 3;
+    }
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("zepra-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loads the carcass-weighing module on an ERP database."));
+    parser.addHelpOption();
+    QCommandLineOption database(QStringLiteral("database"), QStringLiteral("sqlite:PATH or postgres:OPTIONS"), QStringLiteral("spec"));
+    QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module library (default: beside this program)."), QStringLiteral("path"));
+    QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User name (default ZEPRA)."), QStringLiteral("name"), QStringLiteral("ZEPRA"));
+    QCommandLineOption language(QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("n"), QStringLiteral("1"));
+    QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Default company code."), QStringLiteral("n"), QStringLiteral("1"));
+    QCommandLineOption param(QStringLiteral("param"), QStringLiteral("Another session parameter NAME=VALUE (repeatable)."), QStringLiteral("pair"));
+    QCommandLineOption nonModal(QStringLiteral("non-modal"), QStringLiteral("Show the weighing list without waiting."));
+    QCommandLineOption quitAfter(QStringLiteral("quit-after"), QStringLiteral("Close the windows after this many milliseconds."), QStringLiteral("ms"));
+    parser.addOptions({database, module, user, language, company, param, nonModal, quitAfter});
+    parser.process(app);
+    if (!parser.isSet(database)) {
+        std::fputs("zepra-host: --database is required\n", stderr);
+        return 2;
+    }
+
+    try {
+        QSqlDatabase db = ErpConnection::open(parser.value(database), QStringLiteral("host"), parser.value(user));
+        QStringList parameters{QStringLiteral("SERVER NAME=") + parser.value(database).section(QLatin1Char(':'), 0, 0),
+                               QStringLiteral("USER NAME=") + parser.value(user),
+                               QStringLiteral("LANGUAGE=") + parser.value(language),
+                               QStringLiteral("DEFAULT COMPANY=") + parser.value(company)};
+        parameters << parser.values(param);
+        storeSessionRows(db, parameters);
+
+        const QString path = parser.isSet(module) ? parser.value(module)
+                                                  : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libpesagemabate.so"));
+        QLibrary library(path);
+        if (!library.load()) {
+            std::fprintf(stderr, "zepra-host: %s\n", qPrintable(library.errorString()));
+            return 1;
+        }
+        auto dbSync = reinterpret_cast<DBSyncFn>(library.resolve("DBSync"));
+        auto show = reinterpret_cast<ExFn>(library.resolve("Ex_F_PesagemAbate"));
+        auto libExit = reinterpret_cast<LibExitFn>(library.resolve("LibExit"));
+        if (!dbSync || !show || !libExit) {
+            std::fputs("zepra-host: the module does not export DBSync, Ex_F_PesagemAbate and LibExit\n", stderr);
+            return 1;
+        }
+
+        if (parser.isSet(quitAfter))
+            QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    w->close();
+                QCoreApplication::quit();
+            });
+
+        dbSync(nullptr, &db, nullptr);
+        if (parser.isSet(nonModal)) {
+            show(nullptr, false);
+            app.exec();
+        } else {
+            show(nullptr, true);
+        }
+        libExit();
+        library.unload();
+    } catch (const ModuleError &error) {
+        std::fprintf(stderr, "zepra-host: %s\n", error.message().toLocal8Bit().constData());
+        return 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "zepra-host: %s\n", error.what());
+        return 1;
+    }
+    ErpConnection::close(QStringLiteral("host"));
+    return 0;
+}
