@@ -122,6 +122,16 @@ QStringList ErpSchema::rewrite(const QString &statement, const Dialect &dialect)
 
     if (tableRe.match(statement).hasMatch())
         return {sqlite ? rewriteTableSqlite(statement) : rewriteTablePostgres(statement)};
+    static const QRegularExpression viewRe(QStringLiteral("^CREATE\\s+VIEW\\s+(\\w+)\\.(\\w+)\\s+AS\\b(.*)$"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = viewRe.match(statement); m.hasMatch() && sqlite) {
+        // A view in an attached file names its own tables without the schema,
+        // so the file also reads on its own.
+        QString body = m.captured(3);
+        body.replace(QRegularExpression(QStringLiteral("\\b%1\\.").arg(m.captured(1)), QRegularExpression::CaseInsensitiveOption),
+                     QString());
+        return {QStringLiteral("CREATE VIEW %1.%2 AS%3").arg(m.captured(1), m.captured(2), body)};
+    }
     if (const auto m = indexRe.match(statement); m.hasMatch()) {
         if (!sqlite)
             return {statement};
