@@ -51,6 +51,7 @@ public:
     // geraStringLeitura); updates Peso, PesoEstavel and StringProcessada.
     void processarString(const QVariant &stringBalanca);
     void processarString(QStringView stringBalanca);
+    void processarString(const QString &stringBalanca) { processarString(QStringView(stringBalanca)); }
 
     // Appends a received chunk to the receive buffer and returns the next
     // complete frame (without its start character), or an empty string.
