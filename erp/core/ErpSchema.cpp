@@ -155,8 +155,12 @@ QStringList ErpSchema::statements(const Dialect &dialect)
 {
     QStringList out;
     const bool sqlite = dialect.kind() == Dialect::Kind::Sqlite;
+    // SQLite's triggers come after the tables they watch.
+    QStringList sqliteLater;
     if (sqlite) {
-        out << splitBlocks(QString::fromUtf8(erpSqliteSql()));
+        static const QRegularExpression laterRe(QStringLiteral("^CREATE\\s+(TRIGGER|VIEW)\\b"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString &block : splitBlocks(QString::fromUtf8(erpSqliteSql())))
+            (laterRe.match(block).hasMatch() ? sqliteLater : out) << block;
     } else {
         for (const QString &schema : schemas())
             out << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema);
@@ -166,6 +170,7 @@ QStringList ErpSchema::statements(const Dialect &dialect)
         out << rewrite(statement, dialect);
     if (!sqlite)
         out << splitBlocks(QString::fromUtf8(erpPostgresSql()));
+    out << sqliteLater;
     return out;
 }
 

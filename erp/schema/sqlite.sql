@@ -11,3 +11,17 @@ CREATE TABLE zepra.papel_usuario (
   PRIMARY KEY (usuario, papel)
 )
 /
+-- A new weighing record takes the slaughter register's next free animal of
+-- its lot (classified animals first, in classification order).
+CREATE TRIGGER zepra_pec.trg_carcaca_pesagem_registro AFTER INSERT ON carcaca_pesagem
+BEGIN
+  UPDATE registro_abate SET id_carcaca_pesagem = NEW.id_carcaca_pesagem
+  WHERE id_registro_abate = (
+    SELECT r.id_registro_abate FROM registro_abate r
+    WHERE r.id_lote_abate = NEW.id_lote_abate AND r.id_carcaca_pesagem IS NULL
+    ORDER BY CASE WHEN r.classificado = 1 THEN 0 ELSE 1 END,
+             COALESCE(r.data_classificacao, '9999-12-31 00:00:00'), COALESCE(r.sequencia_classificacao, 0),
+             r.sequencia_abate
+    LIMIT 1);
+END
+/

@@ -115,6 +115,26 @@ TEST_P(StandInServerRoutinesTest, RenderingAnimalGetsItsCarcassAndItsBadgeRowIsU
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem")).toInt(), 1);
 }
 
+TEST_P(StandInServerRoutinesTest, ANewWeighingRecordIsLinkedToTheNextClassifiedAnimalOfItsLot)
+{
+    const QDateTime dia(QDate(2024, 3, 5), QTime(0, 0));
+    // Animal 1 unclassified; animal 3 classified before animal 2.
+    exec(QStringLiteral("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate) VALUES (201, 4711, ?, 1)"), {dia});
+    exec(QStringLiteral("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, classificado, data_classificacao) VALUES (202, 4711, ?, 2, 1, ?)"),
+         {dia, dia.addSecs(600)});
+    exec(QStringLiteral("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, classificado, data_classificacao) VALUES (203, 4711, ?, 3, 1, ?)"),
+         {dia, dia.addSecs(300)});
+    const char *insert = "INSERT INTO zepra_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, carcaca1, carcaca2, peso1, peso2) VALUES (?, 4711, ?, ?, 0, 0)";
+    struct Step { int carcaca; int registro; };
+    for (const Step &s : {Step{1, 203}, Step{2, 202}, Step{3, 201}}) {
+        exec(QString::fromLatin1(insert), {s.carcaca, 2 * s.carcaca - 1, 2 * s.carcaca});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT id_registro_abate FROM zepra_pec.registro_abate WHERE id_carcaca_pesagem = ?"), {s.carcaca}).toInt(), s.registro);
+    }
+    // No free animal left: the record stays unlinked.
+    exec(QString::fromLatin1(insert), {4, 7, 8});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM zepra_pec.registro_abate WHERE id_carcaca_pesagem = 4")).toInt(), 0);
+}
+
 ZEPRA_ON_ALL_DATABASES(StandInServerRoutinesTest);
 
 } // namespace
