@@ -70,6 +70,11 @@ void CachedUpdateDataSet::setParam(const QString &name, const QVariant &value)
     m_params.insert(name, value);
 }
 
+void CachedUpdateDataSet::setUpdateParameterField(const QString &parameter, const QString &field)
+{
+    m_parameterFields.insert(parameter.toUpper(), field);
+}
+
 bool CachedUpdateDataSet::hasUpdateStatements() const
 {
     return !m_insertSql.isEmpty() || !m_modifySql.isEmpty() || !m_deleteSql.isEmpty();
@@ -301,7 +306,8 @@ void CachedUpdateDataSet::runStatement(const QString &sql, const Row &row) const
     Query query(dataModule(), sql);
     for (const QString &name : parameterNames(query.sql())) {
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        const int column = requireField(old ? name.mid(4) : name);
+        const QString parameter = old ? name.mid(4) : name;
+        const int column = requireField(m_parameterFields.value(parameter.toUpper(), parameter));
         query.bind(name, old ? row.old.at(column) : row.now.at(column));
     }
     query.exec();

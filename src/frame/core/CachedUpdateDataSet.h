@@ -44,6 +44,10 @@ public:
     void setModifySql(const QString &sql) { m_modifySql = sql; }
     void setDeleteSql(const QString &sql) { m_deleteSql = sql; }
     bool hasUpdateStatements() const;
+    // The field an update-statement parameter takes when the field's name is
+    // not a plain identifier (":CARCACA1" takes "Número Carcaça1"); ":OLD_"
+    // plus the parameter takes the field's old value.
+    void setUpdateParameterField(const QString &parameter, const QString &field);
 
     // Runs the select and loads its rows; discards every pending change.
     void open();
@@ -118,6 +122,7 @@ private:
     QString m_insertSql;
     QString m_modifySql;
     QString m_deleteSql;
+    QHash<QString, QString> m_parameterFields; // parameter (upper case) -> field
 
     QStringList m_fields;
     QVector<Row> m_rows;
