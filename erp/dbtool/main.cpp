@@ -1,17 +1,23 @@
 // zepra-db: creates ERP stand-in databases.
 //
 //   zepra-db create SPEC        installs the ERP schema on an empty database
-//   zepra-db demo SPEC          installs the schema and fills the demo plant
-//                               (a database that has the schema already is left as it is)
+//   zepra-db demo SPEC          installs the schema when it is missing and fills
+//                               the demo plant on a new database (one without a
+//                               company or a lot); a database with a plant is
+//                               left as it is
 
 #include "ErpConnection.h"
+#include "ErpDemoPlant.h"
 #include "ErpSchema.h"
 #include "ModuleError.h"
+#include "StandInServerRoutines.h"
+#include "TDataModule_Library.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 int usage()
@@ -41,6 +47,16 @@ int main(int argc, char *argv[])
             }
         } else {
             ErpSchema::install(db);
+        }
+        if (command == QLatin1String("demo")) {
+            TDataModule_Library dataModule;
+            dataModule.adopt(db);
+            dataModule.setRoutines(std::make_unique<StandInServerRoutines>(dataModule));
+            if (ErpDemoPlant::isNew(dataModule)) {
+                ErpDemoPlant(dataModule).fill();
+            } else {
+                std::fputs("zepra-db: the database has a plant already; left as it is\n", stderr);
+            }
         }
     } catch (const ModuleError &error) {
         QTextStream(stderr) << "zepra-db: " << error.message() << '\n';
