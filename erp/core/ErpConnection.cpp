@@ -48,6 +48,8 @@ QSqlDatabase openSqlite(const QString &path, const QString &name, const QString 
     query.bindValue(QStringLiteral(":usuario"), userName.toUpper());
     if (!query.exec())
         throw DatabaseError(query.lastError(), query.lastQuery());
+    if (ErpConnection::hasSchema(db))
+        ErpSchema::prepareSession(db);
     return db;
 }
 

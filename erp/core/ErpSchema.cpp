@@ -12,6 +12,7 @@
 const char *erpTablesSql();
 const char *erpSqliteSql();
 const char *erpPostgresSql();
+const char *erpSqliteSessionSql();
 
 namespace {
 
@@ -189,6 +190,32 @@ void ErpSchema::install(QSqlDatabase db)
     }
     if (!db.commit())
         throw DatabaseError(db.lastError(), QStringLiteral("COMMIT"));
+    prepareSession(db);
+}
+
+void ErpSchema::prepareSession(QSqlDatabase db)
+{
+    if (!db.driverName().startsWith(QLatin1String("QSQLITE")))
+        return;
+    static const QList<QPair<QString, QString>> events = {
+        {QStringLiteral("INSERT"), QStringLiteral("ins")},
+        {QStringLiteral("UPDATE OF peso1, peso2"), QStringLiteral("upd")},
+    };
+    QSqlQuery query(db);
+    const QStringList blocks = splitBlocks(QString::fromUtf8(erpSqliteSessionSql()));
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QString &block = blocks.at(i);
+        const QString baseName = QStringLiteral("trg_sessao_%1").arg(i + 1);
+        for (const auto &event : events) {
+            QString statement = block;
+            statement.replace(QLatin1String("@EVENT@"), event.first);
+            statement.replace(QLatin1String("@NAME@"), baseName + QLatin1Char('_') + event.second);
+            if (!query.exec(statement))
+                throw DatabaseError(query.lastError(), statement);
+            if (!block.contains(QLatin1String("@EVENT@")))
+                break;
+        }
+    }
 }
 
 QMap<QString, QStringList> ErpSchema::describe(QSqlDatabase db)

@@ -19,6 +19,10 @@ public:
     // Creates everything on an empty database, in one transaction.
     static void install(QSqlDatabase db);
 
+    // What every connection needs once the schema exists (on SQLite the
+    // TEMP triggers of effects that span two schemas).
+    static void prepareSession(QSqlDatabase db);
+
     // Tables and their columns (lower case, "schema.table" -> columns in
     // order) as the database reports them, the stand-in's own helper tables
     // left out.
