@@ -313,3 +313,68 @@ void StandInServerRoutines::setarDataUtilizacao(double idLayoutExp)
         .bind(QStringLiteral("id"), idLayoutExp)
         .exec();
 }
+
+namespace {
+// The next value of a stand-in sequence.
+qlonglong proximoValor(TDataModule_Library &dataModule, const QString &sequencia)
+{
+    const QString sql = dataModule.dialect().nextValueStatement(sequencia);
+    Query q(dataModule, sql);
+    if (sql.contains(QLatin1String(":sequencia")))
+        q.bind(QStringLiteral("sequencia"), sequencia);
+    return q.scalar().toLongLong();
+}
+// A resource id of 0 means no resource (the log table refers to resources).
+QVariant recursoOuNulo(double idIntegracaoRecurso)
+{
+    return idIntegracaoRecurso > 0 ? QVariant(qlonglong(idIntegracaoRecurso)) : QVariant();
+}
+} // namespace
+
+void StandInServerRoutines::inserirLog(double idIntegracaoRecurso, const QString &identificador, const QString &chave,
+                                       const QString &situacao, const QString &jsonEnvio, const QString &jsonRetorno,
+                                       const QString &mensagemRetorno, int resolvePendencia,
+                                       double idRizuvediduvContingencia)
+{
+    const qlonglong id = proximoValor(m_dataModule, QStringLiteral("zepra_mat.sq_integracao_log"));
+    Query(m_dataModule, QStringLiteral("INSERT INTO zepra_mat.integracao_log (id_integracao_log, id_integracao_recurso, datahora, "
+                                       "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, "
+                                       "resolve_pendencia, id_rizuvediduv_contingencia) "
+                                       "VALUES (:id, :recurso, {agora}, :identificador, :chave, :situacao, :envio, :retorno, "
+                                       ":mensagem, :resolve, :contingencia)"))
+        .bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("recurso"), recursoOuNulo(idIntegracaoRecurso))
+        .bind(QStringLiteral("identificador"), identificador)
+        .bind(QStringLiteral("chave"), chave)
+        .bind(QStringLiteral("situacao"), situacao)
+        .bind(QStringLiteral("envio"), jsonEnvio)
+        .bind(QStringLiteral("retorno"), jsonRetorno)
+        .bind(QStringLiteral("mensagem"), mensagemRetorno)
+        .bind(QStringLiteral("resolve"), resolvePendencia)
+        .bind(QStringLiteral("contingencia"), qlonglong(idRizuvediduvContingencia))
+        .exec();
+}
+
+void StandInServerRoutines::inserirLogEcotrace(double idIntegracaoRecurso, const QString &datahora,
+                                               const QString &identificador, const QString &chave,
+                                               const QString &situacao, const QString &jsonEnvio,
+                                               const QString &jsonRetorno, const QString &mensagemRetorno)
+{
+    const qlonglong id = proximoValor(m_dataModule, QStringLiteral("zepra_mat.sq_integracao_log_ecotrace"));
+    const QDateTime quando = QDateTime::fromString(datahora, QStringLiteral("dd/MM/yyyy  HH:mm:ss"));
+    Query(m_dataModule, QStringLiteral("INSERT INTO zepra_mat.integracao_log_ecotrace (id_integracao_log_ecotrace, "
+                                       "id_integracao_recurso, datahora, identificador, chave, situacao, json_envio, "
+                                       "json_retorno, mensagem_retorno) "
+                                       "VALUES (:id, :recurso, :datahora, :identificador, :chave, :situacao, :envio, "
+                                       ":retorno, :mensagem)"))
+        .bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("recurso"), recursoOuNulo(idIntegracaoRecurso))
+        .bind(QStringLiteral("datahora"), quando.isValid() ? QVariant(quando) : QVariant())
+        .bind(QStringLiteral("identificador"), identificador)
+        .bind(QStringLiteral("chave"), chave)
+        .bind(QStringLiteral("situacao"), situacao)
+        .bind(QStringLiteral("envio"), jsonEnvio)
+        .bind(QStringLiteral("retorno"), jsonRetorno)
+        .bind(QStringLiteral("mensagem"), mensagemRetorno)
+        .exec();
+}

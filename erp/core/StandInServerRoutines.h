@@ -37,6 +37,12 @@ public:
                              const QString &estacaoTrabalho) override;
     void estornaQuartPesagemCarcaca(double idCarcacaPesagem, int flag) override;
     void setarDataUtilizacao(double idLayoutExp) override;
+    void inserirLog(double idIntegracaoRecurso, const QString &identificador, const QString &chave,
+                    const QString &situacao, const QString &jsonEnvio, const QString &jsonRetorno,
+                    const QString &mensagemRetorno, int resolvePendencia, double idRizuvediduvContingencia) override;
+    void inserirLogEcotrace(double idIntegracaoRecurso, const QString &datahora, const QString &identificador,
+                            const QString &chave, const QString &situacao, const QString &jsonEnvio,
+                            const QString &jsonRetorno, const QString &mensagemRetorno) override;
 
 private:
     TDataModule_Library &m_dataModule;

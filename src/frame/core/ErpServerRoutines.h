@@ -74,4 +74,15 @@ public:
 
     // zepra_ven.pkg_layout_exp.setar_data_utilizacao: stamps a layout's date of use.
     virtual void setarDataUtilizacao(double idLayoutExp) = 0;
+
+    // zepra_mat.pkg_integracao_log.inserir_log: one log entry of an exchange
+    // with the platform API (contingency 0 when none).
+    virtual void inserirLog(double idIntegracaoRecurso, const QString &identificador, const QString &chave,
+                            const QString &situacao, const QString &jsonEnvio, const QString &jsonRetorno,
+                            const QString &mensagemRetorno, int resolvePendencia, double idRizuvediduvContingencia) = 0;
+    // zepra_mat.pkg_integracao_log.inserir_log_ecotrace: one log entry of an
+    // exchange with the traceability service; datahora as "dd/mm/yyyy  hh:mm:ss".
+    virtual void inserirLogEcotrace(double idIntegracaoRecurso, const QString &datahora, const QString &identificador,
+                                    const QString &chave, const QString &situacao, const QString &jsonEnvio,
+                                    const QString &jsonRetorno, const QString &mensagemRetorno) = 0;
 };

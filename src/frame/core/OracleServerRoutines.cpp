@@ -167,3 +167,39 @@ void OracleServerRoutines::setarDataUtilizacao(double idLayoutExp)
     run(QStringLiteral("BEGIN zepra_ven.pkg_layout_exp.setar_data_utilizacao(:id_layout_exp); END;"),
         {{QStringLiteral("id_layout_exp"), idLayoutExp}});
 }
+
+void OracleServerRoutines::inserirLog(double idIntegracaoRecurso, const QString &identificador, const QString &chave,
+                                      const QString &situacao, const QString &jsonEnvio, const QString &jsonRetorno,
+                                      const QString &mensagemRetorno, int resolvePendencia,
+                                      double idRizuvediduvContingencia)
+{
+    run(QStringLiteral("BEGIN zepra_mat.pkg_integracao_log.inserir_log(:p_id_integracao_recurso, :p_identificador, :p_chave, "
+                       ":p_situacao, :p_jsonenvio, :p_jsonretorno, :p_mensagemretorno, :p_resolve_pendencia, "
+                       ":p_id_rizuvediduv_contingencia); END;"),
+        {{QStringLiteral("p_id_integracao_recurso"), idIntegracaoRecurso},
+         {QStringLiteral("p_identificador"), identificador},
+         {QStringLiteral("p_chave"), chave},
+         {QStringLiteral("p_situacao"), situacao},
+         {QStringLiteral("p_jsonenvio"), jsonEnvio},
+         {QStringLiteral("p_jsonretorno"), jsonRetorno},
+         {QStringLiteral("p_mensagemretorno"), mensagemRetorno},
+         {QStringLiteral("p_resolve_pendencia"), double(resolvePendencia)},
+         {QStringLiteral("p_id_rizuvediduv_contingencia"), idRizuvediduvContingencia}});
+}
+
+void OracleServerRoutines::inserirLogEcotrace(double idIntegracaoRecurso, const QString &datahora,
+                                              const QString &identificador, const QString &chave,
+                                              const QString &situacao, const QString &jsonEnvio,
+                                              const QString &jsonRetorno, const QString &mensagemRetorno)
+{
+    run(QStringLiteral("BEGIN zepra_mat.pkg_integracao_log.inserir_log_ecotrace(:id_integracao_recurso, :datahora, "
+                       ":identificador, :chave, :situacao, :json_envio, :json_retorno, :mensagem_retorno); END;"),
+        {{QStringLiteral("id_integracao_recurso"), idIntegracaoRecurso},
+         {QStringLiteral("datahora"), datahora},
+         {QStringLiteral("identificador"), identificador},
+         {QStringLiteral("chave"), chave},
+         {QStringLiteral("situacao"), situacao},
+         {QStringLiteral("json_envio"), jsonEnvio},
+         {QStringLiteral("json_retorno"), jsonRetorno},
+         {QStringLiteral("mensagem_retorno"), mensagemRetorno}});
+}
