@@ -499,6 +499,14 @@ CREATE TABLE zepra_mat.almoxarifado_usuario (
   FOREIGN KEY (codigo_almoxarifado) REFERENCES zepra_mat.almoxarifado (codigo_almoxarifado)
 );
 
+-- The warehouses users may use.  The ERP's view answers for the session
+-- user; the stand-in's lists every warehouse given to some user (a view of
+-- an attached SQLite file cannot see the session).
+CREATE VIEW zepra_mat.v_almoxarifado AS
+  SELECT a.codigo_almoxarifado, a.codigo_empresa, a.descricao
+  FROM zepra_mat.almoxarifado a
+  WHERE EXISTS (SELECT 1 FROM zepra_mat.almoxarifado_usuario u WHERE u.codigo_almoxarifado = a.codigo_almoxarifado);
+
 -- ---------------------------------------------------------------------------
 -- Cattle purchase, receipt and slaughter lots
 -- ---------------------------------------------------------------------------
@@ -659,6 +667,8 @@ CREATE TABLE zepra_pec.carcaca_pesagem (
 CREATE INDEX ix_carcaca_pesagem_lote ON zepra_pec.carcaca_pesagem (id_lote_abate, id_carcaca_pesagem);
 CREATE INDEX ix_carcaca_pesagem_terminal ON zepra_pec.carcaca_pesagem (id_lote_abate, nome_terminal);
 CREATE INDEX ix_carcaca_pesagem_endereco ON zepra_pec.carcaca_pesagem (id_endereco_almoxarifado);
+-- The room left at an address on a slaughter date: the day's lots, then their carcasses at the address.
+CREATE INDEX ix_carcaca_pesagem_lote_endereco ON zepra_pec.carcaca_pesagem (id_lote_abate, id_endereco_almoxarifado);
 
 CREATE TABLE zepra_pec.registro_abate (
   id_registro_abate NUMERIC(12) NOT NULL,
@@ -899,6 +909,8 @@ CREATE TABLE zepra_pcp.historico_horas_tabela_pcp (
   PRIMARY KEY (id_historico_horas_tabela_pcp),
   FOREIGN KEY (id_tabela_pcp) REFERENCES zepra_pcp.tabela_pcp (id_tabela_pcp)
 );
+-- The active hour history of a production table (the "Tendal" order check).
+CREATE INDEX ix_historico_horas_tabela_pcp ON zepra_pcp.historico_horas_tabela_pcp (id_tabela_pcp, situacao);
 
 CREATE TABLE zepra_pcp.lote_entrada (
   id_lote_entrada NUMERIC(12) NOT NULL,

@@ -1,0 +1,61 @@
+#include "EstacaoTest.h"
+
+void EstacaoTest::SetUp()
+{
+    DatabaseTest::SetUp();
+    exec("INSERT INTO zepra_fis.empresa (codigo_empresa, nome) VALUES (1, 'Frigorífico Central')");
+    exec("INSERT INTO zepra_ven.entidade (id_entidade, nome) VALUES (7, 'Assessor Sete')");
+    exec("INSERT INTO zepra_ven.entidade (id_entidade, nome) VALUES (8, 'Assessor Oito')");
+    exec("INSERT INTO zepra_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (10, 1, 'Câmaras')");
+    exec("INSERT INTO zepra_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (11, 1, 'Vazio')");
+    exec("INSERT INTO zepra_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, codigo_almoxarifado_producao) "
+         "VALUES (1, 1, 'Abate', 10)");
+    exec("INSERT INTO zepra_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao, id_entidade_acessor) "
+         "VALUES (100, 1, 1, 7)");
+    exec("INSERT INTO zepra_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, data, numero_lote) VALUES (?, 100, ?, '500')",
+         {500, dataAbate().startOfDay()});
+    exec("INSERT INTO zepra_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, data, numero_lote) VALUES (?, 100, ?, '501')",
+         {501, dataAbate().addDays(-1).startOfDay()});
+
+    exec("INSERT INTO zepra_pec.genero (id_genero, descricao) VALUES (1, 'Bovino')");
+    exec("INSERT INTO zepra_pec.genero (id_genero, descricao) VALUES (2, 'Sem idades')");
+    for (int i = 1; i <= 3; ++i)
+        exec("INSERT INTO zepra_pec.idade (id_idade, descricao) VALUES (?, ?)", {i, QStringLiteral("Idade %1").arg(i)});
+    exec("INSERT INTO zepra_pec.genero_idade (id_genero, id_idade) VALUES (1, 1)");
+    exec("INSERT INTO zepra_pec.genero_idade (id_genero, id_idade) VALUES (1, 2)");
+
+    const QString especie = QStringLiteral(
+        "INSERT INTO zepra_pec.especie_gado (id_especie_gado, descricao, pesagem, sexo, ativo, id_genero, id_grupo_especie) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    exec(especie, {1, QStringLiteral("BOI"), QStringLiteral("D"), QStringLiteral("M"), 1, 1, 1});
+    exec(especie, {2, QStringLiteral("VACA"), QStringLiteral("D"), QStringLiteral("F"), 1, QVariant(), 2});
+    exec(especie, {3, QStringLiteral("BEZERRO"), QStringLiteral("U"), QStringLiteral("M"), 1, 2, 3});
+    exec(especie, {4, QStringLiteral("BÚFALO"), QStringLiteral("D"), QStringLiteral("M"), 0, 1, 1});
+
+    const QString tipificacao = QStringLiteral(
+        "INSERT INTO zepra_pec.tipificacao_gado (id_tipificacao_gado, descricao, sigla, ativo, padrao, gera_quarteio_virtual) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
+    exec(tipificacao, {1, QStringLiteral("Macho"), QStringLiteral("M"), 1, 0, 0});
+    exec(tipificacao, {2, QStringLiteral("Tipificação Padrão"), QStringLiteral("P"), 1, 1, 1});
+    exec(tipificacao, {3, QStringLiteral("Antiga"), QStringLiteral("A"), 0, 0, 0});
+    exec("INSERT INTO zepra_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (1, 'Boa')");
+    exec("INSERT INTO zepra_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (2, 'Regular')");
+
+    const QString classe = QStringLiteral(
+        "INSERT INTO zepra_pec.classificacao_pesagem (id_classificacao_pesagem, descricao, peso_inicial, peso_final, "
+        "codigo_empresa, id_especie_gado, ativo) VALUES (?, ?, ?, ?, 1, 1, ?)");
+    exec(classe, {10, QStringLiteral("Leve"), 0, 200, 1});
+    exec(classe, {11, QStringLiteral("Pesado"), 200, 400, 1});
+    exec(classe, {12, QStringLiteral("Antiga"), -10, 1000, 0});
+
+    exec("INSERT INTO zepra_pec.parametros (codigo_empresa, tara_pesagem_carcaca) VALUES (1, 4.25)");
+}
+
+void EstacaoTest::insereCarcaca(const Carcaca &c)
+{
+    exec("INSERT INTO zepra_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, carcaca1, carcaca2, peso1, peso2, "
+         "id_especie_gado, id_classificacao_pesagem, id_qualidade_carcaca, id_tipificacao_gado, nome_terminal, condenado, "
+         "id_endereco_almoxarifado) VALUES (?, ?, ?, ?, ?, ?, ?, 10, ?, 1, ?, ?, ?)",
+         {c.id, c.lote, c.carcaca1 ? c.carcaca1 : int(c.id * 2 - 1), c.carcaca1 ? c.carcaca1 + 1 : int(c.id * 2), c.peso1,
+          c.peso2, c.especie, c.qualidade, c.terminal, c.condenado, c.enderecoAlmoxarifado});
+}

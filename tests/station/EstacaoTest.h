@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DatabaseTest.h"
+
+#include <QDate>
+#include <QSet>
+
+// A database test with a small plant: company 1, production line 1 with
+// warehouse 10, purchase order 100 of agent 7, lot 500 slaughtered on
+// 2026-03-02 (lot 501 on the day before), species, typifications,
+// qualities, weight classes, age classes and the company parameters.
+class EstacaoTest : public DatabaseTest
+{
+protected:
+    void SetUp() override;
+
+    static QDate dataAbate() { return QDate(2026, 3, 2); }
+
+    // A weighing record of a lot, classified with class 10, quality 1 and
+    // typification 1 unless told otherwise.
+    struct Carcaca {
+        qlonglong id;
+        int lote = 500;
+        int especie = 1;
+        double peso1 = 0;
+        double peso2 = 0;
+        QVariant terminal;
+        int condenado = 0;
+        QVariant qualidade = 1;
+        QVariant enderecoAlmoxarifado;
+        int carcaca1 = 0;
+    };
+    void insereCarcaca(const Carcaca &c);
+
+    // Keys of a column over the rows of a model-like data set.
+    template <typename DataSet>
+    static QList<qlonglong> ids(const DataSet &set, const QString &field)
+    {
+        QList<qlonglong> out;
+        for (int row = 0; row < set.rowCount(); ++row)
+            out << set.data(set.index(row, set.fieldIndex(field))).toLongLong();
+        return out;
+    }
+};
