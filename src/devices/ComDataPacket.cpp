@@ -38,6 +38,8 @@ void ComDataPacket::entrega(qsizetype tamanho)
     QString dados = m_buffer.left(tamanho);
     m_buffer.remove(0, tamanho);
     m_dentro = false;
+    if (dados.size() > m_maximo)
+        return; // longer than the buffer may hold: dropped, as while waiting
     if (!m_incluir) {
         if (!m_start.isEmpty() && dados.startsWith(m_start))
             dados.remove(0, m_start.size());

@@ -14,7 +14,8 @@ class QIODevice;
 // only, it begins after the previous one; with neither, every received
 // chunk is a packet.  Bytes before a start string are dropped.  At most
 // MaxBufferSize characters wait for the end of a packet; a buffer that
-// grows beyond that is discarded.  One packet() signal per packet.  Bytes
+// grows beyond that is discarded, and so is a longer packet that arrives
+// whole.  One packet() signal per packet.  Bytes
 // are taken as Latin-1 characters, so a character code is a byte value.
 class ComDataPacket : public QObject
 {

@@ -28,6 +28,8 @@ struct Caso
     std::vector<Passo> passos;
 };
 
+void PrintTo(const Caso &v, std::ostream *os) { *os << v.nome; }
+
 void configura(TBalanca &balanca, const QStringList &ajustes)
 {
     for (const QString &a : ajustes) {
@@ -206,6 +208,8 @@ struct Montagem
     int tamanho;
     std::vector<std::pair<QString, QString>> passos;
 };
+
+void PrintTo(const Montagem &v, std::ostream *os) { *os << v.nome; }
 
 const QString stx = QString(QChar(2));
 const QString q25 = QStringLiteral("0123456789012345678901234");

@@ -1,0 +1,78 @@
+#include "PseudoTerminal.h"
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+PseudoTerminal::PseudoTerminal()
+{
+    char nome[256] = {};
+    if (openpty(&m_master, &m_escravo, nome, nullptr, nullptr) != 0) {
+        m_master = m_escravo = -1;
+        return;
+    }
+    // Raw on the slave side, so bytes pass unchanged.
+    termios t{};
+    tcgetattr(m_escravo, &t);
+    cfmakeraw(&t);
+    tcsetattr(m_escravo, TCSANOW, &t);
+    m_caminho = QString::fromLocal8Bit(nome);
+}
+
+PseudoTerminal::~PseudoTerminal()
+{
+    if (m_escravo >= 0)
+        ::close(m_escravo);
+    if (m_master >= 0)
+        ::close(m_master);
+}
+
+void PseudoTerminal::escreve(const QByteArray &dados)
+{
+    qsizetype feito = 0;
+    while (feito < dados.size()) {
+        const ssize_t n = ::write(m_master, dados.constData() + feito, size_t(dados.size() - feito));
+        if (n <= 0)
+            return;
+        feito += n;
+    }
+}
+
+unsigned PseudoTerminal::termios_cflag() const
+{
+    termios t{};
+    tcgetattr(m_escravo, &t);
+    return unsigned(t.c_cflag);
+}
+
+int PseudoTerminal::velocidade() const
+{
+    termios t{};
+    tcgetattr(m_escravo, &t);
+    switch (cfgetospeed(&t)) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return -1;
+    }
+}
+
+int PseudoTerminal::bitsDados() const
+{
+    switch (termios_cflag() & CSIZE) {
+    case CS5: return 5;
+    case CS6: return 6;
+    case CS7: return 7;
+    default: return 8;
+    }
+}
+
+bool PseudoTerminal::doisBitsParada() const { return termios_cflag() & CSTOPB; }
+bool PseudoTerminal::paridadeLigada() const { return termios_cflag() & PARENB; }
+bool PseudoTerminal::paridadeImpar() const { return termios_cflag() & PARODD; }
+bool PseudoTerminal::fluxoHardware() const { return termios_cflag() & CRTSCTS; }
