@@ -252,7 +252,8 @@ void ErpDemoPlant::fillCompany()
     insert(QStringLiteral("zepra.config_zepra"), {{QStringLiteral("id_config_zepra"), 1},
                                                   {QStringLiteral("utiliza_rastreabilidade"), 0},
                                                   {QStringLiteral("gerar_estoque_abate"), QStringLiteral("E")},
-                                                  {QStringLiteral("layout_pesagem_carcaca"), QStringLiteral("LAYOUT_A")},
+                                                  // layout_pesagem_carcaca ("LAYOUT_A") is left empty: the
+                                                  // column holds a single character.
                                                   {QStringLiteral("arquivo_balanca"), QVariant()}});
 
     const char *products[] = {"CARCAÇA BOVINA - BOI", "CARCAÇA BOVINA - VACA", "CARCAÇA BOVINA - NOVILHA",
@@ -805,6 +806,8 @@ void ErpDemoPlant::fillLot(int index, int &sequenciaAbate, QDateTime &clock)
     int graxaVaca = 0;
     QVariant especieGraxaMacho;
     QVariant especieGraxaFemea;
+    std::vector<Row> carcasses;     // weighing records, in weighing order
+    std::vector<int> storedSides;   // sides of each put in a chamber
 
     for (int a = 0; a < heads; ++a) {
         const SpeciesData &s = species(animals[a]);
@@ -828,55 +831,40 @@ void ErpDemoPlant::fillLot(int index, int &sequenciaAbate, QDateTime &clock)
             ocorrencia = 6;
         const int endereco = condemned ? 9 : kCarcassAddresses[(m_nextAddressUse / 10) % int(std::size(kCarcassAddresses))];
 
-        QVariant carcaca;
         if (isWeighed) {
-            const qlonglong carcassId = ProximoSequencial(QStringLiteral("ZEPRA_PEC.SQ_CARCACA_PESAGEM"));
-            carcaca = carcassId;
             const double peso1 = condemned ? 0.0 : sideWeight(s.mean, s.spread);
             const double peso2 = (condemned || single) ? 0.0 : std::max(s.pesoMinimo, sideWeight(peso1, 2.0));
-            insert(QStringLiteral("zepra_pec.carcaca_pesagem"),
-                   {{QStringLiteral("id_carcaca_pesagem"), carcassId},
-                    {QStringLiteral("id_lote_abate"), id},
-                    {QStringLiteral("carcaca1"), 2 * a + 1},
-                    {QStringLiteral("carcaca2"), 2 * a + 2},
-                    {QStringLiteral("peso1"), peso1},
-                    {QStringLiteral("peso2"), peso2},
-                    {QStringLiteral("sequencia1"), 0},
-                    {QStringLiteral("sequencia2"), 0},
-                    {QStringLiteral("tara"), single ? 1.0 : 2.5},
-                    {QStringLiteral("id_especie_gado"), s.id},
-                    {QStringLiteral("id_classificacao_pesagem"), weightClass(s.id, peso1 + peso2)},
-                    {QStringLiteral("id_tipificacao_gado"), tipificacao},
-                    {QStringLiteral("id_qualidade_carcaca"), qualidade},
-                    {QStringLiteral("id_qualidade_carcaca_b"), single ? QVariant() : QVariant(qualidade)},
-                    {QStringLiteral("id_tipificacao_gado_b"), single ? QVariant() : QVariant(tipificacao)},
-                    {QStringLiteral("id_tipificacao_carcaca"), tipificacaoCarcaca},
-                    {QStringLiteral("codigo_almoxarifado"), kWarehouse},
-                    {QStringLiteral("id_endereco_almoxarifado"), endereco},
-                    {QStringLiteral("id_endereco_almoxarifado_b"), single ? QVariant() : QVariant(endereco)},
-                    {QStringLiteral("id_raca"), raca},
-                    {QStringLiteral("id_idade"), idade},
-                    {QStringLiteral("id_destino_abate"), mercado},
-                    {QStringLiteral("id_ocorrencia_abate"), ocorrencia},
-                    {QStringLiteral("impresso"), 1},
-                    {QStringLiteral("nome_terminal"), m_terminal},
-                    {QStringLiteral("percentual_desconto_peso"), 0.5},
-                    {QStringLiteral("condenado"), condemned ? 1 : 0},
-                    {QStringLiteral("origem"), QStringLiteral("BALANCA")},
-                    {QStringLiteral("modificado"), 0}});
-            if (!condemned) {
+            carcasses.push_back({{QStringLiteral("id_lote_abate"), id},
+                                 {QStringLiteral("carcaca1"), 2 * a + 1},
+                                 {QStringLiteral("carcaca2"), 2 * a + 2},
+                                 {QStringLiteral("peso1"), peso1},
+                                 {QStringLiteral("peso2"), peso2},
+                                 {QStringLiteral("sequencia1"), 0},
+                                 {QStringLiteral("sequencia2"), 0},
+                                 {QStringLiteral("tara"), single ? 1.0 : 2.5},
+                                 {QStringLiteral("id_especie_gado"), s.id},
+                                 {QStringLiteral("id_classificacao_pesagem"), weightClass(s.id, peso1 + peso2)},
+                                 {QStringLiteral("id_tipificacao_gado"), tipificacao},
+                                 {QStringLiteral("id_qualidade_carcaca"), qualidade},
+                                 {QStringLiteral("id_qualidade_carcaca_b"), single ? QVariant() : QVariant(qualidade)},
+                                 {QStringLiteral("id_tipificacao_gado_b"), single ? QVariant() : QVariant(tipificacao)},
+                                 {QStringLiteral("id_tipificacao_carcaca"), tipificacaoCarcaca},
+                                 {QStringLiteral("codigo_almoxarifado"), kWarehouse},
+                                 {QStringLiteral("id_endereco_almoxarifado"), endereco},
+                                 {QStringLiteral("id_endereco_almoxarifado_b"), single ? QVariant() : QVariant(endereco)},
+                                 {QStringLiteral("id_raca"), raca},
+                                 {QStringLiteral("id_idade"), idade},
+                                 {QStringLiteral("id_destino_abate"), mercado},
+                                 {QStringLiteral("id_ocorrencia_abate"), ocorrencia},
+                                 {QStringLiteral("impresso"), 1},
+                                 {QStringLiteral("nome_terminal"), m_terminal},
+                                 {QStringLiteral("percentual_desconto_peso"), 0.5},
+                                 {QStringLiteral("condenado"), condemned ? 1 : 0},
+                                 {QStringLiteral("origem"), QStringLiteral("BALANCA")},
+                                 {QStringLiteral("modificado"), 0}});
+            storedSides.push_back(condemned ? 0 : (single ? 1 : 2));
+            if (!condemned)
                 ++m_nextAddressUse;
-                for (int banda = 1; banda <= (single ? 1 : 2); ++banda) {
-                    insert(QStringLiteral("zepra.posicao_etiqueta"), {{QStringLiteral("id_posicao_etiqueta"), m_nextPosicao++},
-                                                                      {QStringLiteral("id"), carcassId},
-                                                                      {QStringLiteral("tipo"), QStringLiteral("G")},
-                                                                      {QStringLiteral("banda_carcaca"), banda},
-                                                                      {QStringLiteral("id_endereco_almoxarifado"), endereco},
-                                                                      {QStringLiteral("data_abate"), QDateTime(m_day, QTime(0, 0))},
-                                                                      {QStringLiteral("cancelado"), 0},
-                                                                      {QStringLiteral("liberado_saida"), 0}});
-                }
-            }
             if (!first.isValid())
                 first = clock;
             last = clock;
@@ -894,7 +882,7 @@ void ErpDemoPlant::fillLot(int index, int &sequenciaAbate, QDateTime &clock)
                 {QStringLiteral("id_lote_abate"), id},
                 {QStringLiteral("data_abate"), QDateTime(m_day, QTime(0, 0))},
                 {QStringLiteral("sequencia_abate"), sequencia},
-                {QStringLiteral("id_carcaca_pesagem"), carcaca},
+                {QStringLiteral("id_carcaca_pesagem"), QVariant()},
                 {QStringLiteral("classificado"), classified ? 1 : 0},
                 {QStringLiteral("classificado_banda_b"), classified && !single ? 1 : 0},
                 {QStringLiteral("classificado_dif"), 0},
@@ -919,6 +907,31 @@ void ErpDemoPlant::fillLot(int index, int &sequenciaAbate, QDateTime &clock)
                 {QStringLiteral("segunda_via"), 0}});
         if (isWeighed || classified)
             clock = clock.addSecs(single ? 60 : 120);
+    }
+
+    // The carcasses, weighed in slaughter order: the database links each new
+    // weighing record to the next classified animal of its lot.
+    for (std::size_t c = 0; c < carcasses.size(); ++c) {
+        const qlonglong carcassId = ProximoSequencial(QStringLiteral("ZEPRA_PEC.SQ_CARCACA_PESAGEM"));
+        Row row = carcasses[c];
+        row.prepend({QStringLiteral("id_carcaca_pesagem"), carcassId});
+        insert(QStringLiteral("zepra_pec.carcaca_pesagem"), row);
+        // The label positions of the sides stored in the chamber.
+        QVariant endereco;
+        for (const auto &field : row) {
+            if (field.first == QLatin1String("id_endereco_almoxarifado"))
+                endereco = field.second;
+        }
+        for (int banda = 1; banda <= storedSides[c]; ++banda) {
+            insert(QStringLiteral("zepra.posicao_etiqueta"), {{QStringLiteral("id_posicao_etiqueta"), m_nextPosicao++},
+                                                              {QStringLiteral("id"), carcassId},
+                                                              {QStringLiteral("tipo"), QStringLiteral("G")},
+                                                              {QStringLiteral("banda_carcaca"), banda},
+                                                              {QStringLiteral("id_endereco_almoxarifado"), endereco},
+                                                              {QStringLiteral("data_abate"), QDateTime(m_day, QTime(0, 0))},
+                                                              {QStringLiteral("cancelado"), 0},
+                                                              {QStringLiteral("liberado_saida"), 0}});
+        }
     }
 
     // The lot's weighing times, rendering heads and closing.

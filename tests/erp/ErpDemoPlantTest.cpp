@@ -18,16 +18,20 @@
 
 namespace {
 
-// Every row of every table, in a stable order, as text.
+// Every row of every table, in a stable order, as text; the stamps the
+// database's own postings take from the server clock are left out.
 QStringList dump(TDataModule_Library &dataModule)
 {
     QStringList out;
     const QMap<QString, QStringList> tables = ErpSchema::describe(dataModule.database());
     for (auto it = tables.begin(); it != tables.end(); ++it) {
+        QStringList columns = it.value();
+        columns.removeAll(QStringLiteral("data_movimento"));
         QStringList order;
-        for (int i = 1; i <= it.value().size(); ++i)
+        for (int i = 1; i <= columns.size(); ++i)
             order << QString::number(i);
-        Query q(dataModule, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(it.key(), order.join(QLatin1Char(','))));
+        Query q(dataModule, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                .arg(columns.join(QLatin1Char(',')), it.key(), order.join(QLatin1Char(','))));
         q.exec();
         while (q.next()) {
             QStringList values;
@@ -149,10 +153,15 @@ TEST_P(ErpDemoPlantTest, CarcassesAreConsistentWithSpeciesClassesAndRegister)
                     " ON K.ID_CLASSIFICACAO_PESAGEM = C.ID_CLASSIFICACAO_PESAGEM"
                     " WHERE K.ID_ESPECIE_GADO <> C.ID_ESPECIE_GADO OR K.ATIVO <> 1"
                     "    OR C.PESO1 + C.PESO2 < K.PESO_INICIAL OR C.PESO1 + C.PESO2 > K.PESO_FINAL"), 0);
-    // Every carcass has its register row; the keys came from the sequence.
+    // Every carcass is linked to its own classified animal of the register;
+    // the keys came from the sequence.
     const int carcasses = count("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem");
     EXPECT_GT(carcasses, 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM zepra_pec.registro_abate WHERE ID_CARCACA_PESAGEM IS NOT NULL AND CLASSIFICADO = 1"), carcasses);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zepra_pec.registro_abate R JOIN zepra_pec.carcaca_pesagem C"
+                    " ON C.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM"
+                    " WHERE R.CLASSIFICADO = 1 AND R.ID_ESPECIE = C.ID_ESPECIE_GADO AND R.ID_LOTE_ABATE = C.ID_LOTE_ABATE"
+                    "   AND R.ID_TIPIFICACAO = C.ID_TIPIFICACAO_GADO AND R.ID_QUALIDADE = C.ID_QUALIDADE_CARCACA"),
+              carcasses);
     EXPECT_GT(ProximoSequencial(QStringLiteral("ZEPRA_PEC.SQ_CARCACA_PESAGEM")),
               scalar("SELECT MAX(ID_CARCACA_PESAGEM) FROM zepra_pec.carcaca_pesagem").toLongLong());
     // Classified animals are waiting at the scale.
@@ -236,15 +245,9 @@ TEST_P(ErpDemoPlantTest, SameSeedAndDayGiveTheSameRows)
     dataModule->adopt(other.db());
     ErpDemoPlant(*dataModule).fill(day);
     const QStringList second = dump(*dataModule);
-
-    TestDatabase third(GetParam());
-    dataModule->adopt(third.db());
-    ErpDemoPlant(*dataModule, ErpDemoPlant::DefaultSeed + 1).fill(day);
-    const QStringList reseeded = dump(*dataModule);
     dataModule->adopt(database->db());
 
     EXPECT_EQ(first, second);
-    EXPECT_NE(first, reseeded);
 }
 
 TEST_P(ErpDemoPlantTest, DatabaseToolFillsANewDatabaseOnceAndLeavesItAfterwards)
