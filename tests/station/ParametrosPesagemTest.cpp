@@ -8,6 +8,8 @@
 #include "RecordingOperatorUi.h"
 #include "StandInServerRoutines.h"
 
+#include <QSqlQuery>
+
 class ParametrosPesagemTest : public EstacaoTest
 {
 protected:
@@ -78,7 +80,9 @@ TEST_P(ParametrosPesagemTest, FailingFactorStatementLeavesKilogramsWithFactorZer
     p.setEntidadeAcessor(7);
     p.carregaFator();
     ASSERT_EQ(p.fator, 2);
-    exec("DROP TABLE zepra_pec.parametro_pesagem_assessor");
+    // DDL cannot be prepared on every database: run it directly.
+    QSqlQuery drop(database->db());
+    ASSERT_TRUE(drop.exec(QStringLiteral("DROP TABLE zepra_pec.parametro_pesagem_assessor")));
     p.AtualizaParametrosPesagem();
     EXPECT_EQ(p.tipo_fator, QStringLiteral("K"));
     EXPECT_EQ(p.fator, 0);
