@@ -83,5 +83,4 @@ private:
     int m_nextItem = 1;
     int m_nextCurral = 1;
     int m_nextAddressUse = 0;
-    int m_nextCarcassOfDay = 0;
 };
