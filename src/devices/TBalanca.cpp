@@ -237,7 +237,7 @@ void TBalanca::processarString(QStringView s)
 
     if (FFormaEnvioPeso == 1)
         FPesoEstavel = true;
-    else if (FUtilizaEstabilizacaoBalanca == 1 && lerCaracterEstabilizacao(s) == FCaracterPesoEstavel)
+    else if (FUtilizaEstabilizacaoBalanca == 1 && lerCaracterEstabilizacao(s) == QStringView(FCaracterPesoEstavel))
         FPesoEstavel = true;
     else if (FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso)
         FPesoEstavel = true;
@@ -255,11 +255,11 @@ void TBalanca::processarString(QStringView s)
     FStringProcessada = true;
 }
 
-QString TBalanca::lerCaracterEstabilizacao(QStringView s) const
+QStringView TBalanca::lerCaracterEstabilizacao(QStringView s) const
 {
     if (FPosicaoCaracterEstabilizacao < 1 || FPosicaoCaracterEstabilizacao > s.size())
-        return QString();
-    return QString(s[FPosicaoCaracterEstabilizacao - 1]);
+        return QStringView();
+    return s.mid(FPosicaoCaracterEstabilizacao - 1, 1);
 }
 
 double TBalanca::divisorCasasDecimais() const

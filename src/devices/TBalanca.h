@@ -98,7 +98,7 @@ public:
 
 private:
     void restaura();
-    QString lerCaracterEstabilizacao(QStringView s) const;
+    QStringView lerCaracterEstabilizacao(QStringView s) const;
     double divisorCasasDecimais() const;
     double extrairPesoPosicional(QStringView s);
     double extrairSequenciaPesagem(QStringView s);
