@@ -110,6 +110,13 @@ bool PortaSerial::abre()
     Q_EMIT antesDeAbrir();
     if (!open(QIODevice::ReadWrite))
         return false;
+    // DTR and RTS are not driven by the station (RTS belongs to hardware
+    // flow control when that is on).  Lines a device does not have (a
+    // pseudo-terminal) are no error.
+    setDataTerminalReady(false);
+    if (m_fluxo != QSerialPort::HardwareControl)
+        setRequestToSend(false);
+    clearError();
     clear(QSerialPort::AllDirections);
     return true;
 }

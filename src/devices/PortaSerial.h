@@ -16,7 +16,7 @@
 // Opening is exclusive: QSerialPort takes the port's lock file and the
 // terminal's exclusive mode, so a port held by another program cannot be
 // opened.  Starts with 2400 baud, "COM1", no parity, one stop bit, 8 data
-// bits and no flow control.
+// bits and no flow control; DTR and RTS are held low.
 class PortaSerial : public QSerialPort
 {
     Q_OBJECT
