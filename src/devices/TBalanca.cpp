@@ -27,18 +27,24 @@ QStringView vista(const Texto &t)
     return QStringView(t.constData(), t.size());
 }
 
-// The characters from the 1-based position pos, at most len of them (all
-// when len is negative); empty when pos lies beyond the text.
-QStringView copia(QStringView s, qsizetype pos, qsizetype len = -1)
+// The characters from the 1-based position pos to the end; empty when pos
+// lies beyond the text.
+QStringView copia(QStringView s, qsizetype pos)
 {
     if (pos < 1)
         pos = 1;
     if (pos > s.size())
         return {};
-    QStringView r = s.mid(pos - 1);
-    if (len >= 0 && len < r.size())
-        r = r.left(len);
-    return r;
+    return s.mid(pos - 1);
+}
+
+// At most len of them (none when len is not positive).
+QStringView copia(QStringView s, qsizetype pos, qsizetype len)
+{
+    if (len <= 0)
+        return {};
+    const QStringView r = copia(s, pos);
+    return len < r.size() ? r.left(len) : r;
 }
 
 void removePrimeiro(Texto &t, QChar ch)
@@ -270,7 +276,7 @@ double TBalanca::divisorCasasDecimais() const
 double TBalanca::extrairPesoPosicional(QStringView s)
 {
     const Texto c = semQuebras(s);
-    const QStringView campo = copia(vista(c), FPosicaoInicioPeso, FTamanhoPeso < 0 ? 0 : FTamanhoPeso);
+    const QStringView campo = copia(vista(c), FPosicaoInicioPeso, FTamanhoPeso);
     Texto w(campo.begin(), campo.end());
     removePrimeiro(w, u',');
     removePrimeiro(w, u'.');
