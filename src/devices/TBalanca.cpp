@@ -348,13 +348,22 @@ QString TBalanca::geraStringLeitura(const QString &str)
         }
         const QString quadro = FStringSerial.mid(a + 1, n);
         FStringSerial.remove(0, a + 1 + n);
+        // The cap holds after a frame too: a scale that sends faster than
+        // frames are taken must not leave the station reading ever older
+        // weights from an ever longer buffer.
+        limitaBuffer();
         return quadro;
     }
 
+    limitaBuffer();
+    return QString();
+}
+
+void TBalanca::limitaBuffer()
+{
     constexpr qsizetype limite = 200;
     if (FStringSerial.size() > limite)
         FStringSerial.remove(0, FStringSerial.size() - limite);
-    return QString();
 }
 
 bool TBalanca::defineAtributo(const QString &nome, const QString &valor)

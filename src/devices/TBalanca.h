@@ -97,6 +97,8 @@ public:
     bool defineAtributo(const QString &nome, const QString &valor);
 
 private:
+    // Keeps only the last 200 characters of the receive buffer.
+    void limitaBuffer();
     void restaura();
     QStringView lerCaracterEstabilizacao(QStringView s) const;
     double divisorCasasDecimais() const;

@@ -264,4 +264,23 @@ TEST(GeraStringLeitura, SemInicioGuardaOsUltimos200)
     EXPECT_EQ(balanca.geraStringLeitura(QString()), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
 }
 
+
+TEST(GeraStringLeitura, UmaBalancaMaisRapidaNaoAtrasaALeitura)
+{
+    // Every chunk brings two frames and one is taken per call: the buffer
+    // stays capped, so the frame read is never more than a few frames old.
+    TBalanca balanca;
+    balanca.setCaracterInicioString('#');
+    auto quadro = [](int numero) { return QStringLiteral("%1").arg(numero, 25, 10, QLatin1Char('0')); };
+    int enviado = 0;
+    for (int chamada = 1; chamada <= 500; ++chamada) {
+        QString pedaco;
+        for (int i = 0; i < 2; ++i)
+            pedaco += QLatin1Char('#') + quadro(++enviado);
+        const QString lido = balanca.geraStringLeitura(pedaco);
+        ASSERT_FALSE(lido.isEmpty()) << "call " << chamada;
+        EXPECT_GE(lido.toInt(), enviado - 8) << "call " << chamada;
+    }
+}
+
 } // namespace
