@@ -16,6 +16,8 @@
 //   {usuario}         the session's database user
 //   {empresa_atual}   the session's current company (ZEPRA.PKG_ZEPRA.Get_Empresa)
 //   {data:EXPR}       EXPR truncated to its date, at midnight
+//   {texto:EXPR}      EXPR as text (for comparing any column with a text)
+//   {rowid}           the row's address as a column named ROWID (a table's row)
 //   {dias:EXPR,N}     EXPR plus N days (N an expression or a bound parameter)
 //
 // Query translates every statement once, when it is prepared.

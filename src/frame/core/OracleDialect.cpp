@@ -38,6 +38,10 @@ QString OracleDialect::marker(const QString &name, const QStringList &args) cons
         return QStringLiteral("USER");
     if (name == QLatin1String("empresa_atual"))
         return QStringLiteral("ZEPRA.PKG_ZEPRA.Get_Empresa");
+    if (name == QLatin1String("texto") && args.size() == 1)
+        return QStringLiteral("TO_CHAR(%1)").arg(args[0]);
+    if (name == QLatin1String("rowid"))
+        return QStringLiteral("ROWIDTOCHAR(ROWID) AS \"ROWID\"");
     if (name == QLatin1String("data") && args.size() == 1)
         return QStringLiteral("TRUNC(%1)").arg(args[0]);
     if (name == QLatin1String("dias") && args.size() == 2)

@@ -34,6 +34,10 @@ QString PostgresDialect::marker(const QString &name, const QStringList &args) co
         return QStringLiteral("upper(SESSION_USER)");
     if (name == QLatin1String("empresa_atual"))
         return QStringLiteral("CAST(NULLIF(current_setting('zepra.empresa', true), '') AS INTEGER)");
+    if (name == QLatin1String("texto") && args.size() == 1)
+        return QStringLiteral("CAST(%1 AS VARCHAR)").arg(args[0]);
+    if (name == QLatin1String("rowid"))
+        return QStringLiteral("CAST(ctid AS VARCHAR) AS ROWID");
     if (name == QLatin1String("data") && args.size() == 1)
         return QStringLiteral("date_trunc('day', CAST(%1 AS TIMESTAMP))").arg(args[0]);
     if (name == QLatin1String("dias") && args.size() == 2)

@@ -50,6 +50,10 @@ QString SqliteDialect::marker(const QString &name, const QStringList &args) cons
         return QStringLiteral("(SELECT usuario FROM temp.sessao_erp)");
     if (name == QLatin1String("empresa_atual"))
         return QStringLiteral("(SELECT empresa FROM temp.sessao_erp)");
+    if (name == QLatin1String("texto") && args.size() == 1)
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(args[0]);
+    if (name == QLatin1String("rowid"))
+        return QStringLiteral("rowid AS ROWID");
     if (name == QLatin1String("data") && args.size() == 1)
         return QStringLiteral("strftime('%Y-%m-%d 00:00:00',%1)").arg(args[0]);
     if (name == QLatin1String("dias") && args.size() == 2)

@@ -1,0 +1,103 @@
+#include "DatabaseError.h"
+#include "DatabaseTest.h"
+#include "ExceptionGuard.h"
+#include "FormsTestSupport.h"
+#include "Query.h"
+#include "RecordingErrorForm.h"
+#include "TF_MensagemPadrao.h"
+#include "WidgetOperatorUi.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+class ErrorFormTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ui = std::make_unique<WidgetOperatorUi>(form);
+        OperatorUi::install(ui.get());
+    }
+    void TearDown() override
+    {
+        cancelPendingModals();
+        OperatorUi::install(nullptr);
+        DatabaseTest::TearDown();
+    }
+    static DatabaseError databaseError()
+    {
+        try {
+            Query(QStringLiteral("SELECT * FROM zepra.tabela_que_nao_existe")).exec();
+        } catch (const DatabaseError &error) {
+            return error;
+        }
+        throw std::logic_error("no error");
+    }
+
+    RecordingErrorForm form;
+    std::unique_ptr<WidgetOperatorUi> ui;
+};
+
+TEST_P(ErrorFormTest, ExceptionInAnySlotReachesTheErrorForm)
+{
+    QToolButton button;
+    ExceptionGuard::connect(&button, &QToolButton::clicked, &button, [] { throw ModuleError(QStringLiteral("Falha no botão")); });
+    ExceptionGuard::connect(&button, &QToolButton::clicked, &button, [](bool) { throw SilentAbort(); });
+    button.click();
+    ASSERT_EQ(form.shown.size(), 1);
+    EXPECT_EQ(form.shown.first(), QStringLiteral("Falha no botão"));
+}
+
+TEST_P(ErrorFormTest, DatabaseErrorShowsTheErpTextAndKeepsTheRawOne)
+{
+    const DatabaseError first = databaseError();
+    form.Translate(nullptr, first);
+    form.Translate(nullptr, ModuleError(QStringLiteral("Segundo erro")));
+    ASSERT_EQ(form.shown.size(), 2);
+    EXPECT_FALSE(form.shown.first().isEmpty());
+    // Only the second error's texts are copied, in five lines.
+    form.CopiarInformacoesTecnicas1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("****** Mensagem Exibida ******\nSegundo erro\n\n****** Mensagem Técnica ******\nSegundo erro"));
+}
+
+TEST_P(ErrorFormTest, FailingTranslationStillShowsTheRawMessage)
+{
+    dataModule->setRoutines(nullptr);
+    form.Translate(nullptr, ModuleError(QStringLiteral("ORA-00001: restrição exclusiva violada")));
+    ASSERT_EQ(form.shown.size(), 1);
+    EXPECT_EQ(form.shown.first(), QStringLiteral("ORA-00001: restrição exclusiva violada"));
+}
+
+TEST_P(ErrorFormTest, ScreenshotsOfTheErrorFormAndTheMessage)
+{
+    if (GetParam() != "sqlite")
+        GTEST_SKIP() << "one screenshot is enough";
+    TF_Erro shown;
+    whenModal([&](QWidget *w) {
+        EXPECT_EQ(w->size(), QSize(479, 208));
+        w->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_Erro.png")));
+        QTest::keyClick(w, Qt::Key_Return); // "Fechar"
+    });
+    shown.Translate(nullptr, ModuleError(QStringLiteral("Atenção! Problemas ao registrar o primeiro peso desta carcaça!\n"
+                                                        "ORA-01400: não é possível inserir NULL em (\"ZEPRA_PEC\".\"CARCACA_PESAGEM\".\"PESO1\")")));
+    EXPECT_FALSE(shown.isVisible());
+
+    QString text;
+    whenModal([&](QWidget *w) {
+        text = w->findChild<QLabel *>(QStringLiteral("lblMsg"))->text();
+        EXPECT_FALSE(w->findChild<QPushButton *>(QStringLiteral("btnSim"))->isVisible());
+        w->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_MensagemPadrao.png")));
+        w->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    MensagemPadrao(QStringLiteral("   Animal fora da sequência de abate!   "), 15, true);
+    EXPECT_EQ(text, QStringLiteral("Animal fora da sequência de abate!"));
+}
+
+ZEPRA_ON_ALL_DATABASES(ErrorFormTest);

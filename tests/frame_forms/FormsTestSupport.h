@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Acts on the next modal window that is not `not_` once it is shown (the
+// code under test is blocked in its exec()).
+inline std::vector<QPointer<QTimer>> &pendingModalActions()
+{
+    static std::vector<QPointer<QTimer>> timers;
+    return timers;
+}
+
+// Drops the actions still waiting (a test that failed before its dialog showed).
+inline void cancelPendingModals()
+{
+    for (const QPointer<QTimer> &timer : pendingModalActions())
+        delete timer.data();
+    pendingModalActions().clear();
+}
+
+inline void whenModal(std::function<void(QWidget *)> action, QWidget *not_ = nullptr)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, not_, tries] {
+        // Gives up after two seconds, so a failed test cannot act on the next one.
+        if (++*tries > 400) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == not_ || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    pendingModalActions().push_back(timer);
+    timer->start();
+}
