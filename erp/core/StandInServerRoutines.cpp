@@ -214,8 +214,8 @@ QString StandInServerRoutines::especieGado(const QVariant &idOrdemCompraGado, co
                                          "JOIN zepra_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado "
                                          "JOIN zepra_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado "
                                          "WHERE lc.id_lote_abate = :lote "
-                                         "AND (:ordem1 IS NULL OR r.id_ordem_compra_gado = :ordem2) "
-                                         "AND (:propriedade1 IS NULL OR r.id_propriedade_rural = :propriedade2) "
+                                         "AND (CAST(:ordem1 AS NUMERIC) IS NULL OR r.id_ordem_compra_gado = :ordem2) "
+                                         "AND (CAST(:propriedade1 AS NUMERIC) IS NULL OR r.id_propriedade_rural = :propriedade2) "
                                          "ORDER BY e.descricao"));
     q.bind(QStringLiteral("lote"), idLoteAbate)
         .bind(QStringLiteral("ordem1"), chaveOuNula(idOrdemCompraGado))

@@ -56,4 +56,16 @@ TEST_P(DataLayerTest, DatesRoundTripAndTruncate)
     EXPECT_EQ(q.dateTime("DATA"), when);
 }
 
+
+TEST_P(DataLayerTest, AFailedStatementInsideAUnitUndoesOnlyItself)
+{
+    Transaction unit;
+    Query(QStringLiteral("INSERT INTO zepra.clausula_in (chave, numero) VALUES (8, 1)")).exec();
+    EXPECT_THROW(Query(QStringLiteral("INSERT INTO zepra.clausula_in (chave, numero) VALUES (NULL, 2)")).exec(), DatabaseError);
+    // The unit goes on after the caught failure and keeps what came before.
+    Query(QStringLiteral("INSERT INTO zepra.clausula_in (chave, numero) VALUES (8, 3)")).exec();
+    unit.commit();
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra.clausula_in WHERE chave = 8").toInt(), 2);
+}
+
 ZEPRA_ON_ALL_DATABASES(DataLayerTest);

@@ -21,9 +21,13 @@ void ensureApplication()
 }
 } // namespace
 
-void DatabaseTest::SetUp()
+DatabaseTest::DatabaseTest()
 {
     ensureApplication();
+}
+
+void DatabaseTest::SetUp()
+{
     database = std::make_unique<TestDatabase>(GetParam());
     dataModule = std::make_unique<TDataModule_Library>();
     dataModule->adopt(database->db());

@@ -14,6 +14,10 @@
 class DatabaseTest : public ::testing::TestWithParam<std::string>
 {
 protected:
+    // Makes sure a Qt application object exists before the members of a
+    // derived fixture (servers, sockets, clients) are built.
+    DatabaseTest();
+
     void SetUp() override;
     void TearDown() override;
 

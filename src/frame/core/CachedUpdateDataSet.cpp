@@ -102,9 +102,30 @@ void CachedUpdateDataSet::open()
         row.old.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             row.old << query.value(i);
-        row.now = row.old;
         rows << row;
     }
+    // The row events may run statements of their own: only once every row
+    // has been read (a driver may stream the rows of the select).
+    if (m_onFilterRecord || m_onCalcFields) {
+        QVector<Row> kept;
+        kept.reserve(rows.size());
+        QSqlRecord current = record;
+        for (Row &row : rows) {
+            for (int i = 0; i < fields.size(); ++i)
+                current.setValue(i, row.old.at(i));
+            if (m_onFilterRecord && !m_onFilterRecord(current))
+                continue;
+            if (m_onCalcFields) {
+                m_onCalcFields(current);
+                for (int i = 0; i < fields.size(); ++i)
+                    row.old[i] = current.value(i);
+            }
+            kept << row;
+        }
+        rows = kept;
+    }
+    for (Row &row : rows)
+        row.now = row.old;
 
     beginResetModel();
     m_fields = fields;

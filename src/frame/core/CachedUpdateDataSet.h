@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QSqlRecord>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include <functional>
 
 class TDataModule_Library;
 
@@ -48,6 +51,13 @@ public:
     // not a plain identifier (":CARCACA1" takes "Número Carcaça1"); ":OLD_"
     // plus the parameter takes the field's old value.
     void setUpdateParameterField(const QString &parameter, const QString &field);
+
+    // Called for every row read by open(): a row the filter refuses is left
+    // out; the calculation may change the row's values (fields the select
+    // reserves, e.g. CAST(NULL AS VARCHAR(40)) AS "Curral") before they
+    // count as the values read.
+    void setOnFilterRecord(std::function<bool(const QSqlRecord &)> filter) { m_onFilterRecord = std::move(filter); }
+    void setOnCalcFields(std::function<void(QSqlRecord &)> calc) { m_onCalcFields = std::move(calc); }
 
     // Runs the select and loads its rows; discards every pending change.
     void open();
@@ -123,6 +133,8 @@ private:
     QString m_modifySql;
     QString m_deleteSql;
     QHash<QString, QString> m_parameterFields; // parameter (upper case) -> field
+    std::function<bool(const QSqlRecord &)> m_onFilterRecord;
+    std::function<void(QSqlRecord &)> m_onCalcFields;
 
     QStringList m_fields;
     QVector<Row> m_rows;

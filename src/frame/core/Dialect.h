@@ -48,6 +48,17 @@ public:
     // Whether the session user holds a role, granted directly; role bound as :ROLE.
     virtual QString hasRoleStatement() const = 0;
 
+    // Whether a failed statement spoils the whole transaction (PostgreSQL);
+    // Query then runs each statement of a transaction inside a savepoint,
+    // so a failure undoes that statement only, as on Oracle and SQLite.
+    virtual bool failedStatementAbortsTransaction() const { return false; }
+
+    // Whether a select may stream its rows while other statements run on the
+    // connection.  PostgreSQL's driver streams forward-only results one row
+    // at a time and drops them when another statement runs, so there the
+    // rows of a select are read whole.
+    virtual bool streamsRowsAlongsideOtherStatements() const { return true; }
+
     // Statements run when the module opens a connection of its own.
     virtual QStringList afterConnectStatements(const QString &rolePassword) const = 0;
 

@@ -11,6 +11,8 @@ public:
     QString nextValueStatement(const QString &sequence) const override;
     QString hasRoleStatement() const override;
     QStringList afterConnectStatements(const QString &rolePassword) const override;
+    bool failedStatementAbortsTransaction() const override { return true; }
+    bool streamsRowsAlongsideOtherStatements() const override { return false; }
 
 protected:
     QString marker(const QString &name, const QStringList &args) const override;

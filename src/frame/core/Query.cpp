@@ -21,7 +21,7 @@ void Query::prepare(TDataModule_Library &dataModule, const QString &sql)
     m_dataModule = &dataModule;
     m_sql = dataModule.dialect().translate(sql);
     m_query = QSqlQuery(dataModule.database());
-    m_query.setForwardOnly(true);
+    m_query.setForwardOnly(dataModule.dialect().streamsRowsAlongsideOtherStatements());
     if (!m_query.prepare(m_sql))
         throw DatabaseError(m_query.lastError(), m_sql);
 }
@@ -34,8 +34,17 @@ Query &Query::bind(const QString &name, const QVariant &value)
 
 Query &Query::exec()
 {
-    if (!m_query.exec())
-        throw DatabaseError(m_query.lastError(), m_sql);
+    const bool savepoint = m_dataModule->inTransaction() && m_dataModule->dialect().failedStatementAbortsTransaction();
+    if (savepoint)
+        execDirect(*m_dataModule, QStringLiteral("SAVEPOINT zepra_comando"));
+    if (!m_query.exec()) {
+        const QSqlError error = m_query.lastError();
+        if (savepoint)
+            execDirect(*m_dataModule, QStringLiteral("ROLLBACK TO SAVEPOINT zepra_comando"));
+        throw DatabaseError(error, m_sql);
+    }
+    if (savepoint)
+        execDirect(*m_dataModule, QStringLiteral("RELEASE SAVEPOINT zepra_comando"));
     return *this;
 }
 
