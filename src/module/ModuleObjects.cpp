@@ -2,12 +2,19 @@
 
 #include "DatabaseRoutines.h"
 #include "ErpServerRoutines.h"
+#include "LanguageDispatcher.h"
 #include "ModuleLifecycle.h"
 #include "OperatorUi.h"
 #include "OracleServerRoutines.h"
 #include "StandInServerRoutines.h"
 #include "TDataModule_Library.h"
+#include "TF_Erro.h"
 #include "TF_PesagemAbate.h"
+#include "TF_PesquisaGlobal.h"
+#include "TF_PesquisaGlobal2.h"
+#include "TF_PesquisaGlobal5.h"
+#include "TF_PesquisaGlobal5Report.h"
+#include "WidgetOperatorUi.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,25 +26,34 @@ ModuleObjects &ModuleObjects::instance()
     return objects;
 }
 
-ModuleObjects::ModuleObjects() : m_dataModule(std::make_unique<TDataModule_Library>()) {}
+ModuleObjects::ModuleObjects() = default;
+ModuleObjects::~ModuleObjects() = default;
 
 void ModuleObjects::createForms()
 {
-    if (m_formsCreated)
-        return;
-    m_formsCreated = true;
+    if (!m_pesquisaGlobal) {
+        m_pesquisaGlobal = std::make_unique<TF_PesquisaGlobal>();
+        m_pesquisaGlobal2 = std::make_unique<TF_PesquisaGlobal2>();
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+        if (!m_pesquisaGlobal5Report)
+            m_pesquisaGlobal5Report = std::make_unique<TF_PesquisaGlobal5Report>();
+        F_Erro = new TF_Erro;
+    }
+    if (!m_dataModule)
+        m_dataModule = std::make_unique<TDataModule_Library>();
 }
 
 void ModuleObjects::synchronize(const QSqlDatabase &hostConnection)
 {
-    if (!m_dataModule)
-        m_dataModule = std::make_unique<TDataModule_Library>();
     createForms();
+    m_operatorUi = std::make_unique<WidgetOperatorUi>(*F_Erro);
+    OperatorUi::install(m_operatorUi.get());
     ModuleLifecycle::synchronize(*m_dataModule, hostConnection);
     if (m_dataModule->dialect().kind() == Dialect::Kind::Oracle)
         m_dataModule->setRoutines(std::make_unique<OracleServerRoutines>(*m_dataModule));
     else
         m_dataModule->setRoutines(std::make_unique<StandInServerRoutines>(*m_dataModule));
+    m_language = std::make_unique<LanguageDispatcher>(*m_dataModule);
 }
 
 void ModuleObjects::showWeighingList(bool modal)
@@ -60,6 +76,14 @@ void ModuleObjects::showWeighingList(bool modal)
 
 void ModuleObjects::release()
 {
-    m_formsCreated = false;
+    // In the order the module frees them; the report lookup stays with the
+    // library until it is unloaded.
+    m_language.reset();
+    OperatorUi::install(nullptr);
+    m_operatorUi.reset();
+    m_pesquisaGlobal.reset();
+    m_pesquisaGlobal2.reset();
+    delete std::exchange(F_PesquisaGlobal5, nullptr);
+    delete std::exchange(F_Erro, nullptr);
     m_dataModule.reset();
 }

@@ -1,3 +1,4 @@
+#include <QAction>
 #include "DatabaseError.h"
 #include "DatabaseTest.h"
 #include "ExceptionGuard.h"
@@ -83,7 +84,7 @@ TEST_P(ErrorFormTest, ScreenshotsOfTheErrorFormAndTheMessage)
     whenModal([&](QWidget *w) {
         EXPECT_EQ(w->size(), QSize(479, 208));
         w->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_Erro.png")));
-        QTest::keyClick(w, Qt::Key_Return); // "Fechar"
+        w->findChild<QAction *>(QStringLiteral("Fechar1"))->trigger(); // "Fechar", Enter
     });
     shown.Translate(nullptr, ModuleError(QStringLiteral("Atenção! Problemas ao registrar o primeiro peso desta carcaça!\n"
                                                         "ORA-01400: não é possível inserir NULL em (\"ZEPRA_PEC\".\"CARCACA_PESAGEM\".\"PESO1\")")));

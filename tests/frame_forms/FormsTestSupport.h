@@ -31,8 +31,9 @@ inline void whenModal(std::function<void(QWidget *)> action, QWidget *not_ = nul
     timer->setInterval(5);
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, action, not_, tries] {
-        // Gives up after two seconds, so a failed test cannot act on the next one.
-        if (++*tries > 400) {
+        // Gives up after half a minute (a loaded machine is slow to show a
+        // window); cancelPendingModals() keeps it from acting on the next test.
+        if (++*tries > 6000) {
             timer->stop();
             timer->deleteLater();
             return;

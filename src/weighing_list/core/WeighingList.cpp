@@ -286,6 +286,23 @@ LotListRules::LotFigures WeighingList::figures(int row) const
     return lot;
 }
 
+const QList<WeighingList::GridColumn> &WeighingList::gridColumns()
+{
+    static const QList<GridColumn> columns = {
+        {QStringLiteral("NUMERO_LOTE"), QStringLiteral("Lote")},
+        {QStringLiteral("Curral"), QStringLiteral("Local")},
+        {QStringLiteral("Ordem Compra"), QStringLiteral("O. Compra")},
+        {QStringLiteral("Assessor_Pecuario"), QStringLiteral("Assessor Pecuário")},
+        {QStringLiteral("Pecuarista"), QStringLiteral("Pecuarista")},
+        {QStringLiteral("Espécie"), QStringLiteral("Espécie")},
+        {QStringLiteral("Cabeças"), QStringLiteral("Cabeças")},
+        {QStringLiteral("Pesadas"), QStringLiteral("Pesadas")},
+        {QStringLiteral("Sequência"), QStringLiteral("Sequência")},
+        {QStringLiteral("OBSERVACAO_OC"), QStringLiteral("Observação O.C")},
+    };
+    return columns;
+}
+
 LotListRules::LotColour WeighingList::colour(int row) const
 {
     return LotListRules::colour(figures(row));

@@ -58,6 +58,13 @@ public:
     // The colour of a row of the lot list.
     LotListRules::LotColour colour(int row) const;
 
+    // The grid's columns: field of Q_PesagemCarcaca and title, in order.
+    struct GridColumn {
+        QString field;
+        QString title;
+    };
+    static const QList<GridColumn> &gridColumns();
+
     // Opening the lot: the checks before the station is shown.  False, with
     // the operator told, when the lot cannot be opened.
     bool prepareOpenLot();
