@@ -145,25 +145,24 @@ void StandInServerRoutines::zeraInconsistencia()
 
 void StandInServerRoutines::encerrarPesagem(double idLoteAbate, int codigoEmpresa)
 {
-    Transaction unit(m_dataModule);
-    if (empresaDoLote(m_dataModule, idLoteAbate) != codigoEmpresa)
-        throw ModuleError(QStringLiteral("O lote de abate %1 não pertence à empresa %2.").arg(qlonglong(idLoteAbate)).arg(codigoEmpresa));
-    Query(m_dataModule, QStringLiteral("UPDATE zepra_pec.lote_abate SET data_encerramento = {agora}, usuario_encerramento = {usuario}, "
-                                       "data_fim = COALESCE(data_fim, {agora}) WHERE id_lote_abate = :id"))
-        .bind(QStringLiteral("id"), idLoteAbate)
-        .exec();
-    unit.commit();
+    atualizaLoteDaEmpresa(idLoteAbate, codigoEmpresa,
+                          QStringLiteral("UPDATE zepra_pec.lote_abate SET data_encerramento = {agora}, usuario_encerramento = {usuario}, "
+                                         "data_fim = COALESCE(data_fim, {agora}) WHERE id_lote_abate = :id"));
 }
 
 void StandInServerRoutines::liberarPesagem(double idLoteAbate, int codigoEmpresa)
 {
+    atualizaLoteDaEmpresa(idLoteAbate, codigoEmpresa,
+                          QStringLiteral("UPDATE zepra_pec.lote_abate SET data_encerramento = NULL, usuario_encerramento = NULL "
+                                         "WHERE id_lote_abate = :id"));
+}
+
+void StandInServerRoutines::atualizaLoteDaEmpresa(double idLoteAbate, int codigoEmpresa, const QString &update)
+{
     Transaction unit(m_dataModule);
     if (empresaDoLote(m_dataModule, idLoteAbate) != codigoEmpresa)
         throw ModuleError(QStringLiteral("O lote de abate %1 não pertence à empresa %2.").arg(qlonglong(idLoteAbate)).arg(codigoEmpresa));
-    Query(m_dataModule, QStringLiteral("UPDATE zepra_pec.lote_abate SET data_encerramento = NULL, usuario_encerramento = NULL "
-                                       "WHERE id_lote_abate = :id"))
-        .bind(QStringLiteral("id"), idLoteAbate)
-        .exec();
+    Query(m_dataModule, update).bind(QStringLiteral("id"), idLoteAbate).exec();
     unit.commit();
 }
 

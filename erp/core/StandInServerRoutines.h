@@ -45,5 +45,7 @@ public:
                             const QString &jsonRetorno, const QString &mensagemRetorno) override;
 
 private:
+    // Runs an update of one lot (bound as :id) after checking the lot is the company's.
+    void atualizaLoteDaEmpresa(double idLoteAbate, int codigoEmpresa, const QString &update);
     TDataModule_Library &m_dataModule;
 };

@@ -1,5 +1,7 @@
 #include "TFMXEcoTrace.h"
 
+#include "TiposCampo.h"
+
 #include "Dialect.h"
 #include "ErpServerRoutines.h"
 #include "ModuleError.h"
@@ -53,19 +55,7 @@ QString textoDe(const QJsonValue &valor)
 
 bool ehColunaInteira(const QVariant &valor)
 {
-    switch (valor.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
+    return TiposCampo::ehInteiro(valor.metaType().id());
 }
 
 qlonglong inteiroDe(const QVariant &valor)

@@ -1,5 +1,7 @@
 #include "tRizuvediDuv.h"
 
+#include "TiposCampo.h"
+
 #include "ErpServerRoutines.h"
 #include "ModuleError.h"
 #include "Query.h"
@@ -18,27 +20,6 @@ namespace {
 
 const QString nomeIntegracao = QStringLiteral("RIZUVEDIDUV");
 
-bool ehInteiro(int tipo)
-{
-    switch (tipo) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool ehReal(int tipo)
-{
-    return tipo == QMetaType::Double || tipo == QMetaType::Float;
-}
 
 bool ehData(int tipo)
 {
@@ -51,14 +32,14 @@ QVariant valorLinha(const QSqlField &campo)
     const QVariant v = campo.value();
     const int tipoValor = v.metaType().id();
     const int tipoCampo = campo.metaType().id();
-    if (ehInteiro(tipoValor) || ehReal(tipoValor))
+    if (TiposCampo::ehInteiro(tipoValor) || TiposCampo::ehReal(tipoValor))
         return v;
     if (ehData(tipoValor))
         return Dialect::toDateTime(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (tipoValor == QMetaType::QString) {
-        if (ehReal(tipoCampo))
+        if (TiposCampo::ehReal(tipoCampo))
             return v.toDouble();
-        if (ehInteiro(tipoCampo))
+        if (TiposCampo::ehInteiro(tipoCampo))
             return v.toLongLong();
         if (ehData(tipoCampo))
             return Dialect::toDateTime(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
