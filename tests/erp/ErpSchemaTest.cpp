@@ -4,10 +4,12 @@
 #include "Query.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -75,6 +77,45 @@ TEST_P(ErpSchemaTest, TwoConnectionsTakingCarcassIdsAtOnceNeverGetTheSameValue)
     for (qlonglong v : first + second)
         all.insert(v);
     EXPECT_EQ(all.size(), 2 * perConnection);
+}
+
+// Run as a child process by the test below: takes values from the sequence
+// of the database named by ZEPRA_SEQUENCE_CHILD and prints them, one a line.
+TEST(SequenceChild, TakesValues)
+{
+    const QString spec = qEnvironmentVariable("ZEPRA_SEQUENCE_CHILD");
+    if (spec.isEmpty())
+        GTEST_SKIP() << "run by TwoProcessesTakingCarcassIdsAtOnceNeverGetTheSameValue";
+    for (qlonglong value : takeValues(spec, QStringLiteral("child"), 60))
+        std::printf("value %lld\n", value);
+}
+
+TEST_P(ErpSchemaTest, TwoProcessesTakingCarcassIdsAtOnceNeverGetTheSameValue)
+{
+    QList<QProcess *> children;
+    for (int i = 0; i < 2; ++i) {
+        auto *child = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZEPRA_SEQUENCE_CHILD"), database->spec());
+        child->setProcessEnvironment(env);
+        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SequenceChild.TakesValues")});
+        children << child;
+    }
+    QSet<qlonglong> all;
+    int taken = 0;
+    for (QProcess *child : children) {
+        ASSERT_TRUE(child->waitForFinished(60000));
+        EXPECT_EQ(child->exitCode(), 0);
+        for (const QByteArray &line : child->readAllStandardOutput().split('\n')) {
+            if (line.startsWith("value ")) {
+                all.insert(line.mid(6).toLongLong());
+                ++taken;
+            }
+        }
+        delete child;
+    }
+    EXPECT_EQ(taken, 120);
+    EXPECT_EQ(all.size(), taken);
 }
 
 ZEPRA_ON_ALL_DATABASES(ErpSchemaTest);
