@@ -61,11 +61,6 @@ QStringList splitBlocks(const QString &text)
     return out;
 }
 
-QString schemaOf(const QString &qualified)
-{
-    return qualified.section(QLatin1Char('.'), 0, 0).toLower();
-}
-
 QString rewriteTableSqlite(QString statement)
 {
     static const QRegularExpression createRe(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\.(\\w+)"),
