@@ -34,9 +34,17 @@ zepra_pg_start() {
   fi
   rm -rf "$ZEPRA_PG_DIR"
   mkdir -p "$ZEPRA_PG_DIR"
-  # The server user must reach its folder through the build tree.
-  chmod o+x "$ZEPRA_ROOT" "$ZEPRA_BUILD" 2>/dev/null || true
-  [ "$(id -u)" -eq 0 ] && chown "$ZEPRA_PG_USER" "$ZEPRA_PG_DIR"
+  if [ "$(id -u)" -eq 0 ]; then
+    # The server user must reach its folder through the build tree; where a
+    # parent folder keeps it out, the server lives in a private temporary
+    # folder instead.
+    chmod o+x "$ZEPRA_ROOT" "$ZEPRA_BUILD" 2>/dev/null || true
+    chown "$ZEPRA_PG_USER" "$ZEPRA_PG_DIR"
+    if ! runuser -u "$ZEPRA_PG_USER" -- test -w "$ZEPRA_PG_DIR"; then
+      ZEPRA_PG_DIR=$(mktemp -d /tmp/zepra-pgtest.XXXXXX)
+      chown "$ZEPRA_PG_USER" "$ZEPRA_PG_DIR"
+    fi
+  fi
   zepra_pg_as "$bin/initdb" -D "$ZEPRA_PG_DIR/data" -U zepra --auth=trust -E UTF8 --locale=C.UTF-8 >"$ZEPRA_PG_DIR/initdb.log" 2>&1 \
     || { cat "$ZEPRA_PG_DIR/initdb.log" >&2; return 1; }
   ZEPRA_PG_PORT=$(zepra_pg_free_port)
@@ -53,4 +61,5 @@ zepra_pg_stop() {
   local bin
   bin=$(zepra_pg_bin) || return 0
   [ -d "$ZEPRA_PG_DIR/data" ] && zepra_pg_as "$bin/pg_ctl" -D "$ZEPRA_PG_DIR/data" -m fast -w stop >/dev/null 2>&1 || true
+  case "$ZEPRA_PG_DIR" in /tmp/zepra-pgtest.*) rm -rf "$ZEPRA_PG_DIR" ;; esac
 }
