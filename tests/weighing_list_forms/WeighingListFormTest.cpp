@@ -60,6 +60,9 @@ ZEPRA_ON_ALL_DATABASES(WeighingListFormTest);
 
 int main(int argc, char **argv)
 {
+    // The test lists its cases without a display too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
