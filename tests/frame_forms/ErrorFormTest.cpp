@@ -1,4 +1,3 @@
-#include <QAction>
 #include "DatabaseError.h"
 #include "DatabaseTest.h"
 #include "ExceptionGuard.h"
@@ -8,7 +7,10 @@
 #include "TF_MensagemPadrao.h"
 #include "WidgetOperatorUi.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QDialog>
+#include <QTableView>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -99,6 +101,25 @@ TEST_P(ErrorFormTest, ScreenshotsOfTheErrorFormAndTheMessage)
     });
     MensagemPadrao(QStringLiteral("   Animal fora da sequência de abate!   "), 15, true);
     EXPECT_EQ(text, QStringLiteral("Animal fora da sequência de abate!"));
+}
+
+TEST_P(ErrorFormTest, AccountingErrorListsTheInconsistenciesAndClearsThem)
+{
+    exec("INSERT INTO zepra_fis.inconsistencia_pendente (id_inconsistencia_pendente, codigo_empresa, chave, descricao) "
+         "VALUES (1, 1, 'NF 123', 'Conta contábil não informada')");
+    exec("INSERT INTO zepra_fis.inconsistencia_pendente (id_inconsistencia_pendente, codigo_empresa, chave, descricao) "
+         "VALUES (2, 1, 'NF 124', 'Centro de custo inativo')");
+    int listed = -1;
+    whenModal([&](QWidget *w) {
+        if (auto *grid = w->findChild<QTableView *>())
+            listed = grid->model()->rowCount();
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    form.Translate(nullptr, ModuleError(QStringLiteral("ORA-20001: CTB_ONLINE - lançamento contábil inconsistente")));
+    EXPECT_EQ(listed, 2);
+    EXPECT_TRUE(form.shown.isEmpty()); // the list, not the message
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra_fis.inconsistencia_contabilizacao").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra_fis.inconsistencia_pendente").toInt(), 0);
 }
 
 ZEPRA_ON_ALL_DATABASES(ErrorFormTest);
