@@ -76,7 +76,7 @@ public:
     void encerrar();
     void liberar();
 
-    // A UTILIZA_RASTREABILIDADE other than the configuration (tests).
+    // The configuration's UTILIZA_RASTREABILIDADE, read at each decision.
     int utilizaRastreabilidade() const;
 
 Q_SIGNALS:
