@@ -179,30 +179,34 @@ QString StandInServerRoutines::currais(double idLoteAbate)
     return pens.join(QStringLiteral(", "));
 }
 
-QString StandInServerRoutines::propriedadeRuralLote(double idLoteAbate)
+StandInServerRoutines::PropriedadeLote StandInServerRoutines::propriedadeDoLote(double idLoteAbate)
 {
     exigeLote(m_dataModule, idLoteAbate);
-    Query q(m_dataModule, QStringLiteral("SELECT c.nome, c.uf FROM zepra_pec.lote_abate l "
-                                         "JOIN zepra_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado "
-                                         "JOIN zepra_pec.propriedade_rural p ON p.id_propriedade_rural = o.id_propriedade_rural "
-                                         "JOIN zepra_fin.cidade c ON c.id_cidade = p.id_cidade WHERE l.id_lote_abate = :id"));
-    q.bind(QStringLiteral("id"), idLoteAbate).exec();
-    if (!q.next())
-        return {};
-    return q.value(1).toString().isEmpty() ? q.value(0).toString() : q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString();
-}
-
-QString StandInServerRoutines::propriedadeRuralLoteCidade(double idLoteAbate)
-{
-    exigeLote(m_dataModule, idLoteAbate);
-    Query q(m_dataModule, QStringLiteral("SELECT p.descricao, c.nome FROM zepra_pec.lote_abate l "
+    Query q(m_dataModule, QStringLiteral("SELECT p.descricao, c.nome, c.uf FROM zepra_pec.lote_abate l "
                                          "JOIN zepra_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado "
                                          "JOIN zepra_pec.propriedade_rural p ON p.id_propriedade_rural = o.id_propriedade_rural "
                                          "LEFT JOIN zepra_fin.cidade c ON c.id_cidade = p.id_cidade WHERE l.id_lote_abate = :id"));
     q.bind(QStringLiteral("id"), idLoteAbate).exec();
     if (!q.next())
         return {};
-    return q.value(1).toString().isEmpty() ? q.value(0).toString() : q.value(0).toString() + QStringLiteral(" / ") + q.value(1).toString();
+    return {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+QString StandInServerRoutines::propriedadeRuralLote(double idLoteAbate)
+{
+    // The property's city and state; nothing when the property has no city.
+    const PropriedadeLote p = propriedadeDoLote(idLoteAbate);
+    if (p.cidade.isEmpty())
+        return {};
+    return p.uf.isEmpty() ? p.cidade : p.cidade + QStringLiteral(" - ") + p.uf;
+}
+
+QString StandInServerRoutines::propriedadeRuralLoteCidade(double idLoteAbate)
+{
+    const PropriedadeLote p = propriedadeDoLote(idLoteAbate);
+    if (!p.encontrada)
+        return {};
+    return p.cidade.isEmpty() ? p.descricao : p.descricao + QStringLiteral(" / ") + p.cidade;
 }
 
 QString StandInServerRoutines::especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural, double idLoteAbate)

@@ -45,6 +45,14 @@ public:
                             const QString &jsonRetorno, const QString &mensagemRetorno) override;
 
 private:
+    // The lot's rural property with its city, as the display texts use it.
+    struct PropriedadeLote {
+        bool encontrada = false;
+        QString descricao;
+        QString cidade;
+        QString uf;
+    };
+    PropriedadeLote propriedadeDoLote(double idLoteAbate);
     // Runs an update of one lot (bound as :id) after checking the lot is the company's.
     void atualizaLoteDaEmpresa(double idLoteAbate, int codigoEmpresa, const QString &update);
     TDataModule_Library &m_dataModule;

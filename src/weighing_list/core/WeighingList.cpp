@@ -244,7 +244,8 @@ void WeighingList::search()
         m_lotes.setCurrentRow(row);
     }
 
-    const int u = utilizaRastreabilidade();
+    m_utilizaRastreabilidade = utilizaRastreabilidade();
+    const int u = m_utilizaRastreabilidade;
     if (m_lotes.isEmpty()) {
         m_detalhesEnabled = false;
         m_closeButton = {LotListRules::captionEncerrar(), true};
@@ -264,10 +265,10 @@ void WeighingList::selectLot(int row)
     if (row < 0 || row >= m_lotes.recordCount())
         return;
     m_lotes.setCurrentRow(row);
+    // The same UTILIZA_RASTREABILIDADE the last search read.
     const LotListRules::LotFigures lot = figures(row);
-    const int u = utilizaRastreabilidade();
-    m_detalhesEnabled = LotListRules::openable(lot, u);
-    m_closeButton = LotListRules::closeButtonOnScroll(lot, u);
+    m_detalhesEnabled = LotListRules::openable(lot, m_utilizaRastreabilidade);
+    m_closeButton = LotListRules::closeButtonOnScroll(lot, m_utilizaRastreabilidade);
     Q_EMIT stateChanged();
 }
 

@@ -104,6 +104,7 @@ private:
     QDate m_dataAbate;
     QString m_nomeEstacao;
     QVariant UltimaTag;
+    int m_utilizaRastreabilidade = 0;
     bool m_detalhesEnabled = false;
     LotListRules::CloseButton m_closeButton{LotListRules::captionEncerrar(), false};
 };
