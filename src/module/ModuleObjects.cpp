@@ -1,5 +1,6 @@
 #include "ModuleObjects.h"
 
+#include "AberturaEstacao.h"
 #include "DatabaseRoutines.h"
 #include "ErpServerRoutines.h"
 #include "LanguageDispatcher.h"
@@ -10,6 +11,7 @@
 #include "TDataModule_Library.h"
 #include "TF_Erro.h"
 #include "TF_PesagemAbate.h"
+#include "TF_PesagemAbateDetalhe.h"
 #include "TF_PesquisaGlobal.h"
 #include "TF_PesquisaGlobal2.h"
 #include "TF_PesquisaGlobal5.h"
@@ -38,6 +40,8 @@ void ModuleObjects::createForms()
         if (!m_pesquisaGlobal5Report)
             m_pesquisaGlobal5Report = std::make_unique<TF_PesquisaGlobal5Report>();
         F_Erro = new TF_Erro;
+        // The weighing list opens the station through the opening installed here.
+        AberturaEstacao::instala(&TF_PesagemAbateDetalhe::abreModal);
     }
     if (!m_dataModule)
         m_dataModule = std::make_unique<TDataModule_Library>();
@@ -79,6 +83,7 @@ void ModuleObjects::release()
     // In the order the module frees them; the report lookup stays with the
     // library until it is unloaded.
     m_language.reset();
+    AberturaEstacao::instala(nullptr);
     OperatorUi::install(nullptr);
     m_operatorUi.reset();
     m_pesquisaGlobal.reset();

@@ -3,7 +3,8 @@
 #include "ExceptionGuard.h"
 #include "LotGridModel.h"
 #include "TDataModule_Library.h"
-#include "TF_PesagemAbateDetalhe.h"
+#include "AberturaEstacao.h"
+#include "ListaLotesPesagem.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -178,12 +179,8 @@ void TF_PesagemAbate::b_detalheClick()
     // opening it stops on the way.
     try {
         if (m_list.prepareOpenLot()) {
-            TF_PesagemAbateDetalhe station(this);
-            station.setVerificaTerminalDIF(m_list.VerificaEstacaoDIF() == 1);
-            station.setDataAbateRastreabilidade(edDataAbate->date());
-            station.setLote(m_list.currentLot());
-            station.setWindowState(Qt::WindowMaximized);
-            station.exec();
+            ListaLotesPesagem lotes(m_list);
+            AberturaEstacao::abre(this, lotes);
         }
     } catch (...) {
         m_list.search();

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ClienteBalanca.h"
+#include "ComDataPacket.h"
+#include "PortaSerial.h"
+#include "TParametrizacaoPeriferico.h"
+
+#include <QObject>
+#include <QSqlRecord>
+
+class EstacaoTela;
+
+// The devices of the station and their set-up: the scale's serial port
+// (ComPort) with its packet cutter (ComDataPacketBalanca), the network
+// scale's client socket (ssClientBalanca) and the classification reader's
+// port (ComPortLeitor, ComDataPacket1).  The settings record of the station
+// is loaded once when it starts; the raw parameter row is the weighing
+// list's.  Failures only warn: the station goes on without the device.
+class ConexoesEstacao : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConexoesEstacao(QObject *parent = nullptr);
+
+    // Start-up: the settings record and the raw row; the scale packet's
+    // start and stop characters.
+    void carrega(const TParametrizacaoPeriferico &parametros, const QSqlRecord &parametroBalanca);
+    const TParametrizacaoPeriferico &parametroPeriferico() const { return m_parametros; }
+    const QSqlRecord &parametroBalanca() const { return m_bruto; }
+
+    // The scale is networked (balancaComunicacao other than "S").
+    bool balancaRede() const;
+
+    // ConfiguraConexoes: the scale (network or serial) and the serial
+    // reader.  Errors are swallowed; an unavailable serial port is skipped.
+    void ConfiguraConexoes();
+    // Whether the reader is a serial reader on a valid port (start-up).
+    bool leitorSerialConfigurado() const;
+
+    // "&Configurar Balança": a network scale connects again; a serial
+    // scale's port is set up by the operator and, when the station has no
+    // parameter row, stored into PORT_PESAGEM.INI of the working directory.
+    // Returns whether the reading must pause.
+    bool configuraBalanca(EstacaoTela &tela, bool parametrizado);
+    // "&Configurar &Leitor": set up, stored into PORT_LEITOR.INI of the
+    // working directory and opened again; false (the operator told) when it
+    // cannot be opened.
+    bool configuraLeitor(EstacaoTela &tela);
+
+    // Closes the scale's serial port and its network connection.
+    void fechaBalanca();
+    // Closing the station: the reader port, when open, is closed and its
+    // section added to PORT.INI of the working directory.
+    void fechaLeitor();
+    // Before closing: the scale's serial port is emptied and closed.
+    void fechaPortaBalanca();
+
+    static QString arquivoPortaEstacao() { return QStringLiteral("PORT.INI"); }
+    static QString arquivoPortaPesagem() { return QStringLiteral("PORT_PESAGEM.INI"); }
+    static QString arquivoPortaLeitor() { return QStringLiteral("PORT_LEITOR.INI"); }
+
+    PortaSerial ComPort;
+    PortaSerial ComPortLeitor;
+    ComDataPacket ComDataPacketBalanca;
+    ComDataPacket ComDataPacket1;
+    ClienteBalanca ssClientBalanca;
+
+private:
+    void configuraBalancaRede();
+    void configuraBalancaSerial();
+    void configuraLeitorSerial();
+    void defineCaracteresPacote();
+    QVariant bruto(const QString &campo) const;
+
+    TParametrizacaoPeriferico m_parametros;
+    QSqlRecord m_bruto;
+};

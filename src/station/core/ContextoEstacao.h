@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ServicosEstacao.h"
+
+class ConexoesEstacao;
+class ConsultasEstacao;
+class EnderecamentoEstacao;
+class EstacaoTela;
+class ListaLotesEstacao;
+class ParametrosPesagem;
+class PrincipalPesagem;
+class TDataModule_Library;
+struct EstadoEstacao;
+
+// What every part of the station works with: the shared state, the
+// screen, the weighing list, the record sets and the plugged-in parts.
+// Built once by the station controller, which owns everything it names
+// (the screen and the list excepted).
+struct ContextoEstacao
+{
+    TDataModule_Library &dataModule;
+    EstadoEstacao &estado;
+    EstacaoTela &tela;
+    ListaLotesEstacao &lista;
+    ConsultasEstacao &consultas;
+    PrincipalPesagem &principal;
+    ParametrosPesagem &parametros;
+    EnderecamentoEstacao &enderecamento;
+    ConexoesEstacao &conexoes;
+    ServicosEstacao &servicos;
+};

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "AtalhosFator.h"
+#include "ConexoesEstacao.h"
+#include "ConsultasEstacao.h"
+#include "ContextoEstacao.h"
+#include "EnderecamentoEstacao.h"
+#include "EstadoEstacao.h"
+#include "EtapaEstacao.h"
+#include "LeitorCodigoBarrasTeclado.h"
+#include "LoteEstacao.h"
+#include "ParametrosPesagem.h"
+#include "PrincipalPesagem.h"
+#include "ServicosEstacao.h"
+#include "SonsEstacao.h"
+#include "TBalanca.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class EstacaoTela;
+class ListaLotesEstacao;
+class TDataModule_Library;
+
+// The weighing station of one lot, widget-free.  It owns the station's
+// state, record sets, parameters and devices, and routes the screen's events
+// to the parts that handle them (lot handling, connections, factor
+// shortcuts, and the parts plugged in through ServicosEstacao) in the order
+// the station's flows require.  The form TF_PesagemAbateDetalhe builds the
+// controls and wires them here; it decides nothing.
+//
+// Every entry point from outside (a command, a shortcut, a key, a timer, a
+// device) passes one gate: while a step runs, another command is refused,
+// timer work waits for the step to end and scale readings are dropped.
+class EstacaoPesagem : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Comando {
+        AbrirPesagem,
+        SelecionaLote,
+        DigitarLote,
+        ProximoLote,
+        TotalizarLote,
+        Estornar,
+        Graxaria,
+        ConfigurarBalanca,
+        ConfigurarLeitor,
+        SegundaVia,
+        ImprimirRomaneio,
+    };
+
+    EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tela, ListaLotesEstacao &lista,
+                   QObject *parent = nullptr);
+    ~EstacaoPesagem() override;
+
+    static QString caption() { return QStringLiteral("Detalhes da Pesagem da Carcaça "); }
+    // The control a command acts through.
+    static QString controleDoComando(Comando comando);
+
+    // Plugging in the parts other work builds (not owned; null restores the
+    // part that does nothing).
+    void setAbertura(AberturaPesagem *abertura);
+    void setAquisicao(AquisicaoEstacao *aquisicao);
+    void setClassificacao(ClassificacaoEstacao *classificacao);
+    void setImpressao(ImpressaoEstacao *impressao);
+    void setResumos(ResumosLote *resumos);
+    void setReversao(ReversaoPesagem *reversao);
+    void setSequencia(SequenciaAbate *sequencia);
+
+    // The form's life.
+    void FormCreate();
+    void FormActivate();
+    void FormShow();
+    // Whether the station may close now (never in the middle of a step); it
+    // then stops the scale port and the indicator thread.
+    bool FormCloseQuery();
+    void FormClose();
+
+    // A button: runs its command when the button is enabled and no step
+    // runs; false when refused.
+    bool comando(Comando comando);
+    // A menu item with its key: F9 and F10 act when their button is
+    // enabled, F12 and F11 when theirs is visible.
+    bool atalho(Comando comando);
+    // The hidden factor items Atalho1..Atalho14.
+    bool atalhoFator(int atalho);
+    // A key that moves the focus to a control (F2..F8, Alt+F6..F9): only
+    // when the control can take it.
+    void vaiPara(const QString &controle);
+    // A key of the form's key preview (Enter as '\r').
+    LeitorCodigoBarrasTeclado::Tecla FormKeyPress(QChar caracter);
+
+    // Work of a timer: runs now, or when the step that runs ends.
+    void trabalhoTemporizado(const QString &tipo, std::function<void()> trabalho);
+    // Whether a scale reading may be applied now.
+    bool aceitaLeitura() const;
+
+    // atualiza_especie_combo: 0 reopens the lot's species; 1 selects the
+    // species the server proposes for the lot's next animal.
+    void atualiza_especie_combo(int p);
+    // Gives freed memory back to the system and lets pending events run.
+    static void LiberaMemoria();
+
+    // Whether the traceability integration is configured (Q_TestaMetodo).
+    bool integracaoConfigurada() const { return m_integracaoConfigurada; }
+    // Whether the side-2 tab is in use.
+    bool aba2Visivel() const;
+
+    EstadoEstacao &estado() { return m_estado; }
+    const EstadoEstacao &estado() const { return m_estado; }
+    ConsultasEstacao &consultas() { return m_consultas; }
+    PrincipalPesagem &Q_Principal() { return m_principal; }
+    ParametrosPesagem &parametros() { return m_parametros; }
+    EnderecamentoEstacao &enderecamento() { return m_enderecamento; }
+    ConexoesEstacao &conexoes() { return m_conexoes; }
+    AtalhosFator &atalhosFator() { return m_atalhos; }
+    LoteEstacao &lote() { return *m_lote; }
+    EtapaEstacao &etapa() { return m_etapa; }
+    const SonsEstacao &sons() const { return m_sons; }
+    TBalanca &objBalanca() { return m_objBalanca; }
+    ContextoEstacao &contexto() { return m_contexto; }
+    const QStringList &stringbalanca() const { return m_stringbalanca; }
+
+private:
+    void executaComando(Comando comando);
+    int parametro(const QString &coluna) const;
+    bool testaMetodo();
+    void configuraBotoesBalanca();
+    void configuraModoBalanca();
+    void aplicaEnderecamento();
+    void mostraPesos();
+    void abreListas();
+    void travaSeletores();
+    void configuraPaineis();
+    void preparaGraficos();
+    void configuraAbas();
+
+    TDataModule_Library &m_dataModule;
+    EstacaoTela &m_tela;
+    ListaLotesEstacao &m_lista;
+
+    EstadoEstacao m_estado;
+    EtapaEstacao m_etapa;
+    ConsultasEstacao m_consultas;
+    PrincipalPesagem m_principal;
+    ParametrosPesagem m_parametros;
+    EnderecamentoEstacao m_enderecamento;
+    ConexoesEstacao m_conexoes;
+    AtalhosFator m_atalhos;
+    TBalanca m_objBalanca;
+    SonsEstacao m_sons;
+    LeitorCodigoBarrasTeclado m_scanner;
+    QStringList m_stringbalanca;
+    QStringList m_stringbalancaLog;
+
+    // The parts that do nothing, until others are plugged in.
+    AberturaPesagem m_aberturaVazia;
+    AquisicaoEstacao m_aquisicaoVazia;
+    ClassificacaoEstacao m_classificacaoVazia;
+    ImpressaoEstacao m_impressaoVazia;
+    ResumosLote m_resumosVazios;
+    ReversaoPesagem m_reversaoVazia;
+    SequenciaAbate m_sequenciaVazia;
+    ServicosEstacao m_servicos;
+
+    ContextoEstacao m_contexto;
+    std::unique_ptr<LoteEstacao> m_lote;
+    bool m_integracaoConfigurada = false;
+};

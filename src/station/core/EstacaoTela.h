@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class PortaSerial;
+
+// The weighing station's screen as its controller sees it.  Controls are
+// named as on the form (SpeedButton1, bSelecionaLote, DBEdit2, ...); a
+// menu item's name (SelecionaLote1) reaches its action.  Messages and
+// questions go through OperatorUi, as everywhere in the module.  The form
+// implements this; tests use a recording fake.
+class EstacaoTela
+{
+public:
+    virtual ~EstacaoTela() = default;
+
+    virtual void habilita(const QString &controle, bool habilitado) = 0;
+    virtual bool habilitado(const QString &controle) const = 0;
+    virtual void mostra(const QString &controle, bool visivel) = 0;
+    virtual bool visivel(const QString &controle) const = 0;
+    virtual void somenteLeitura(const QString &controle, bool somenteLeitura) = 0;
+    // The caption of a button, label, tab or menu item, the text of an edit.
+    virtual void escreve(const QString &controle, const QString &texto) = 0;
+    // A colour by name ("red", "green", "black", ...), for the text of a label.
+    virtual void colore(const QString &controle, const QString &cor) = 0;
+
+    virtual void foca(const QString &controle) = 0;
+    // Makes a tab of the page control the shown one.
+    virtual void mostraAba(const QString &aba) = 0;
+    // Whether the control is shown and enabled (it can take the focus).
+    virtual bool podeFocar(const QString &controle) const = 0;
+    virtual QString controleFocado() const = 0;
+
+    // An input box; ok false when cancelled.
+    virtual QString pedeTexto(const QString &titulo, const QString &rotulo, bool *ok) = 0;
+    // The lookup dialog over a statement with values bound by name: the
+    // chosen row's campoResultado-th column (from 1), null when cancelled.
+    // The rows are ordered by campoOrdem; the dialog is widened by
+    // alargamento pixels while shown.
+    virtual QVariant pesquisa(const QString &sql, const QVariantMap &valores,
+                              const std::function<void(QSqlRecord &)> &calculo, int campoResultado,
+                              const QString &campoOrdem, int alargamento) = 0;
+    // The serial port's own set-up dialog; false when cancelled.
+    virtual bool configuraPortaSerial(PortaSerial &porta) = 0;
+};

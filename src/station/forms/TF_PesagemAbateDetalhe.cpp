@@ -1,0 +1,184 @@
+#include "TF_PesagemAbateDetalhe.h"
+
+#include "ControlesEstacao.h"
+#include "DBEdit.h"
+#include "DBLookupComboBox.h"
+#include "ExceptionGuard.h"
+#include "TDataModule_Library.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace C = ControlesEstacao;
+using Comando = EstacaoPesagem::Comando;
+
+TF_PesagemAbateDetalhe::TF_PesagemAbateDetalhe(ListaLotesEstacao &lista, QWidget *parent)
+    : TCF_PesagemAbateDetalhe(parent), m_tela(this), m_estacao(TDataModule_Library::current(), m_tela, lista, this)
+{
+    m_estacao.FormCreate();
+    ligaDados();
+    ligaComandos();
+}
+
+TF_PesagemAbateDetalhe::~TF_PesagemAbateDetalhe() = default;
+
+void TF_PesagemAbateDetalhe::abreModal(QWidget *lista, ListaLotesEstacao &lotes)
+{
+    TF_PesagemAbateDetalhe estacao(lotes, lista);
+    estacao.setWindowState(Qt::WindowMaximized);
+    estacao.exec();
+}
+
+void TF_PesagemAbateDetalhe::ligaDados()
+{
+    ConsultasEstacao &c = m_estacao.consultas();
+    const QString descricao = QStringLiteral("DESCRICAO");
+    const QList<QPair<DBLookupComboBox *, LookupDataSet *>> seletores = {
+        {DBLookupComboBox1, &c.Q_Especie},        {DBLookupComboBox2, &c.Q_SiglaTipificacao},
+        {DBLookupComboBox3, &c.Q_QualidadeCarcaca}, {DBLookupComboBox4, &c.Q_Enderecamento},
+        {DBLookupComboBox5, &c.Q_TipificacaoCarcaca}, {cmbRaca, &c.Q_Raca},
+        {cmbIdade, &c.Q_Idade},                   {cmbMercado, &c.Q_Mercado},
+        {cmbOcorrencia, &c.Q_Ocorrencia},         {cmbGeneroB, &c.Q_Especie},
+        {cmbDestinoB, &c.Q_SiglaTipificacaoBD2},  {cmbTipificacaoB, &c.Q_TipificacaoCarcaca},
+        {cmbQualidadeB, &c.Q_QualidadeCarcacaBD2}, {cmdEnderecoBD2, &c.Q_EnderecamentoBD2},
+        {cmbRacaB, &c.Q_Raca},                    {cmbIdadeB, &c.Q_Idade},
+        {cmbMercadoB, &c.Q_Mercado},              {cmbOcorrenciaB, &c.Q_Ocorrencia}};
+    for (const auto &[combo, dados] : seletores)
+        combo->bind(dados, descricao);
+
+    PrincipalPesagem &principal = m_estacao.Q_Principal();
+    grdCarcacas->setModel(&principal);
+    DBEdit1->bind(&principal, QStringLiteral("Número Carcaça1"));
+    DBEdit2->bind(&principal, QStringLiteral("Peso"));
+    DBEdit3->bind(&principal, QStringLiteral("Número Carcaça2"));
+    DBEdit4->bind(&principal, QStringLiteral("Peso2"));
+    connect(&principal, &QAbstractItemModel::modelReset, this, &TF_PesagemAbateDetalhe::posicionaCabecalhos);
+    connect(grdCarcacas->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TF_PesagemAbateDetalhe::posicionaCabecalhos);
+    posicionaCabecalhos();
+
+    ExceptionGuard::connect(&m_estacao.atalhosFator(), &AtalhosFator::indicadorAlterado, this,
+                            [this](bool visivel, const QString &texto) {
+                                Label28->setText(texto);
+                                Label28->setVisible(visivel);
+                            });
+}
+
+void TF_PesagemAbateDetalhe::posicionaCabecalhos()
+{
+    // "Carcaça #1" starts 15 pixels after the first column and spans the
+    // next four; "Carcaça #2" starts 2 pixels after it and spans four more.
+    const QHeaderView *titulos = grdCarcacas->horizontalHeader();
+    const auto largura = [titulos](int primeira) {
+        int soma = 3;
+        for (int coluna = primeira; coluna < primeira + 4 && coluna < titulos->count(); ++coluna)
+            soma += titulos->sectionSize(coluna);
+        return soma;
+    };
+    const int inicio = (titulos->count() > 0 ? titulos->sectionSize(0) : 100) + 15;
+    const int largura1 = titulos->count() > 4 ? largura(1) : 300;
+    lblCabecalhoCarcaca1->setGeometry(inicio, 0, largura1, lblCabecalhoCarcaca1->height());
+    const int largura2 = titulos->count() > 8 ? largura(5) : 300;
+    lblCabecalhoCarcaca2->setGeometry(inicio + largura1 + 2, 0, largura2, lblCabecalhoCarcaca2->height());
+}
+
+void TF_PesagemAbateDetalhe::ligaComandos()
+{
+    const QList<QPair<QAbstractButton *, Comando>> botoes = {
+        {SpeedButton1, Comando::AbrirPesagem},     {SpeedButton2, Comando::Estornar},
+        {btnGraxaria, Comando::Graxaria},          {SpeedButton4, Comando::TotalizarLote},
+        {SpeedButton11, Comando::ImprimirRomaneio}, {btnSegundaVia, Comando::SegundaVia},
+        {SpeedButton3, Comando::ConfigurarBalanca}, {SpeedButton6, Comando::ConfigurarLeitor},
+        {bSelecionaLote, Comando::SelecionaLote},  {SpeedButton8, Comando::ProximoLote},
+        {bDigitarLote, Comando::DigitarLote}};
+    for (const auto &[botao, comando] : botoes)
+        ExceptionGuard::connect(botao, &QAbstractButton::clicked, this, [this, c = comando] { m_estacao.comando(c); });
+
+    const QList<QPair<QAction *, Comando>> itens = {{SelecionaLote1, Comando::SelecionaLote},
+                                                   {PrximoLote1, Comando::ProximoLote},
+                                                   {SegundaVia1, Comando::SegundaVia},
+                                                   {DigitarLote1, Comando::DigitarLote}};
+    for (const auto &[acao, comando] : itens)
+        ExceptionGuard::connect(acao, &QAction::triggered, this, [this, c = comando] { m_estacao.atalho(c); });
+
+    const QList<QPair<QAction *, QString>> focos = {
+        {Genero1, C::Especie},        {GeneroAlt1, C::Especie},          {Destino1, C::Destino},
+        {DestinoAlt1, C::Destino},    {Tipificacao1, C::TipificacaoCarcaca}, {TipificacaoAlt1, C::TipificacaoCarcaca},
+        {Qualidade1, C::Qualidade},   {QualidadeAlt1, C::Qualidade},     {Peso11, C::Peso1},
+        {Peso21, C::Peso2},           {Enderecamento1, C::Enderecamento}, {EnderecamentoAlt1, C::Enderecamento},
+        {Raca1, C::Raca},             {Idade1, C::Idade},                {Mercado1, C::Mercado},
+        {Ocorrencia1, C::Ocorrencia}};
+    for (const auto &[acao, controle] : focos)
+        ExceptionGuard::connect(acao, &QAction::triggered, this, [this, c = controle] { m_estacao.vaiPara(c); });
+
+    for (int i = 0; i < Atalhos.size(); ++i)
+        ExceptionGuard::connect(Atalhos[i], &QAction::triggered, this, [this, n = i + 1] { m_estacao.atalhoFator(n); });
+}
+
+void TF_PesagemAbateDetalhe::FormShow()
+{
+    m_estacao.FormShow();
+}
+
+void TF_PesagemAbateDetalhe::changeEvent(QEvent *event)
+{
+    TCF_PesagemAbateDetalhe::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ExceptionGuard::run([this] { m_estacao.FormActivate(); });
+}
+
+bool TF_PesagemAbateDetalhe::fecha()
+{
+    if (m_fechada)
+        return true;
+    if (!m_estacao.FormCloseQuery())
+        return false;
+    m_fechada = true;
+    m_estacao.FormClose();
+    return true;
+}
+
+void TF_PesagemAbateDetalhe::closeEvent(QCloseEvent *event)
+{
+    bool pode = false;
+    ExceptionGuard::run([&] { pode = fecha(); });
+    if (!pode) {
+        event->ignore();
+        return;
+    }
+    TCF_PesagemAbateDetalhe::closeEvent(event);
+}
+
+void TF_PesagemAbateDetalhe::reject()
+{
+    bool pode = false;
+    ExceptionGuard::run([&] { pode = fecha(); });
+    if (pode)
+        TCF_PesagemAbateDetalhe::reject();
+}
+
+bool TF_PesagemAbateDetalhe::eventFilter(QObject *watched, QEvent *event)
+{
+    // The scanner's keys, seen once, where they are delivered.
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        QWidget *focado = QApplication::focusWidget();
+        const bool destino = focado ? watched == focado : watched == this;
+        const bool simples = !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (destino && simples && tecla->text().size() == 1 && (!focado || focado->window() == this)) {
+            LeitorCodigoBarrasTeclado::Tecla resultado;
+            ExceptionGuard::run([&] { resultado = m_estacao.FormKeyPress(tecla->text().at(0)); });
+            if (resultado.engolida || resultado.semEnterDoFormulario)
+                return true;
+        }
+    }
+    return TCF_PesagemAbateDetalhe::eventFilter(watched, event);
+}

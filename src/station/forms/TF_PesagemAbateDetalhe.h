@@ -1,0 +1,44 @@
+#pragma once
+
+#include "EstacaoPesagem.h"
+#include "TCF_PesagemAbateDetalhe.h"
+#include "TelaEstacaoWidgets.h"
+
+class ListaLotesEstacao;
+
+// The weighing station of the weighing list's current lot, shown maximised
+// and modally over the list.  Everything it decides is EstacaoPesagem's:
+// the form binds its controls to the station's record sets and hands every
+// event, command and key to the station.
+class TF_PesagemAbateDetalhe : public TCF_PesagemAbateDetalhe
+{
+    Q_OBJECT
+public:
+    explicit TF_PesagemAbateDetalhe(ListaLotesEstacao &lista, QWidget *parent = nullptr);
+    ~TF_PesagemAbateDetalhe() override;
+
+    EstacaoPesagem &estacao() { return m_estacao; }
+
+    // Shows the station of the list's current lot, maximised and modal over
+    // the list (the opening the module installs for the weighing list).
+    static void abreModal(QWidget *lista, ListaLotesEstacao &lotes);
+
+protected:
+    void FormShow() override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ligaDados();
+    void ligaComandos();
+    // The two header panels over the carcass grid follow its columns.
+    void posicionaCabecalhos();
+    // FormCloseQuery and FormClose, once; false when the station stays open.
+    bool fecha();
+
+    TelaEstacaoWidgets m_tela;
+    EstacaoPesagem m_estacao;
+    bool m_fechada = false;
+};

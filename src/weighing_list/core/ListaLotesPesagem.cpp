@@ -1,0 +1,53 @@
+#include "ListaLotesPesagem.h"
+
+#include "WeighingList.h"
+
+QVariant ListaLotesPesagem::linha(const char *campo) const
+{
+    const CachedUpdateDataSet &linhas = m_lista.Q_Empresa();
+    return linhas.isEmpty() ? QVariant() : linhas.value(QString::fromUtf8(campo));
+}
+
+QVariant ListaLotesPesagem::loteAtual(const char *campo) const
+{
+    const CachedUpdateDataSet &lotes = m_lista.Q_PesagemCarcaca();
+    if (!lotes.isOpen() || lotes.isEmpty() || lotes.currentRow() < 0)
+        return {};
+    return lotes.value(QString::fromUtf8(campo));
+}
+
+int ListaLotesPesagem::codigoEmpresa() const { return linha("CODIGO_EMPRESA").toInt(); }
+QVariant ListaLotesPesagem::idLinhaProducao() const { return linha("ID_LINHA_PRODUCAO"); }
+QVariant ListaLotesPesagem::codigoAlmoxarifadoProducao() const { return linha("CODIGO_ALMOXARIFADO_PRODUCAO"); }
+int ListaLotesPesagem::utilizaPlanoArmazenagem() const { return linha("UTILIZA_PLANO_ARMAZENAGEM").toInt(); }
+QDate ListaLotesPesagem::dataAbate() const { return m_lista.dataAbate(); }
+QString ListaLotesPesagem::nomeEstacao() const { return m_lista.nomeEstacao(); }
+QVariant ListaLotesPesagem::lote() const { return loteAtual("Lote"); }
+int ListaLotesPesagem::cabecas() const { return loteAtual("Cabeças").toInt(); }
+QVariant ListaLotesPesagem::sequencia() const { return loteAtual("Sequência"); }
+QVariant ListaLotesPesagem::idEntidadeAcessor() const { return loteAtual("ID_ENTIDADE_ACESSOR"); }
+QSqlRecord ListaLotesPesagem::parametroBalanca() const { return m_lista.Q_Parametro_Balanca(); }
+bool ListaLotesPesagem::parametrizado() const { return m_lista.parametrizado(); }
+
+bool ListaLotesPesagem::moveParaLote(const QVariant &idLoteAbate)
+{
+    const CachedUpdateDataSet &lotes = m_lista.Q_PesagemCarcaca();
+    const int coluna = lotes.fieldIndex(QStringLiteral("Lote"));
+    for (int row = 0; lotes.isOpen() && row < lotes.recordCount(); ++row) {
+        if (lotes.value(row, coluna).toDouble() == idLoteAbate.toDouble()) {
+            m_lista.selectLot(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ListaLotesPesagem::proximoLote()
+{
+    const CachedUpdateDataSet &lotes = m_lista.Q_PesagemCarcaca();
+    const int proxima = lotes.currentRow() + 1;
+    if (!lotes.isOpen() || proxima >= lotes.recordCount())
+        return false;
+    m_lista.selectLot(proxima);
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ListaLotesEstacao.h"
+
+#include <QList>
+
+// The weighing list as the station sees it, for tests: the lots of a
+// company and date from the database in sequence order, with a current row.
+class ListaLotesFalsa final : public ListaLotesEstacao
+{
+public:
+    struct Lote {
+        QVariant id;
+        int cabecas = 0;
+        QVariant sequencia;
+        QVariant acessor;
+    };
+
+    // Reads the lots; the first becomes current.
+    void carrega(int empresa, const QDate &data);
+    void setLoteAtual(const QVariant &id) { moveParaLote(id); }
+
+    int codigoEmpresa() const override { return empresa; }
+    QVariant idLinhaProducao() const override { return linha; }
+    QVariant codigoAlmoxarifadoProducao() const override { return almoxarifado; }
+    int utilizaPlanoArmazenagem() const override { return 0; }
+    QDate dataAbate() const override { return data; }
+    QString nomeEstacao() const override { return estacao; }
+    QVariant lote() const override { return atual >= 0 ? lotes[atual].id : QVariant(); }
+    int cabecas() const override { return atual >= 0 ? lotes[atual].cabecas : 0; }
+    QVariant sequencia() const override { return atual >= 0 ? lotes[atual].sequencia : QVariant(); }
+    QVariant idEntidadeAcessor() const override { return atual >= 0 ? lotes[atual].acessor : QVariant(); }
+    QSqlRecord parametroBalanca() const override { return bruto; }
+    bool parametrizado() const override { return !bruto.isEmpty(); }
+    bool moveParaLote(const QVariant &id) override;
+    bool proximoLote() override;
+
+    int empresa = 1;
+    QVariant linha = 1;
+    QVariant almoxarifado = 10;
+    QDate data;
+    QString estacao = QStringLiteral("ESTACAO01");
+    QSqlRecord bruto;
+    QList<Lote> lotes;
+    int atual = -1;
+    int movimentos = 0;
+};

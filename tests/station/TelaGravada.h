@@ -1,0 +1,71 @@
+#pragma once
+
+#include "EstacaoTela.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
+#include <QStringList>
+
+#include <deque>
+
+// The station's screen for tests: keeps what the controller set on each
+// control (a control never touched is enabled, visible and editable) and
+// answers the input box and the lookup dialog from queues.
+class TelaGravada final : public EstacaoTela
+{
+public:
+    struct Controle {
+        bool habilitado = true;
+        bool visivel = true;
+        bool somenteLeitura = false;
+        QString texto;
+        QString cor;
+    };
+    struct Pesquisa {
+        QString sql;
+        QVariantMap valores;
+        int campoResultado = 0;
+        QString campoOrdem;
+        int alargamento = 0;
+        QList<QSqlRecord> linhas; // the rows the dialog showed, calculated
+    };
+
+    void habilita(const QString &c, bool v) override { controles[c].habilitado = v; }
+    bool habilitado(const QString &c) const override { return controles.value(c).habilitado; }
+    void mostra(const QString &c, bool v) override { controles[c].visivel = v; }
+    bool visivel(const QString &c) const override { return controles.value(c).visivel; }
+    void somenteLeitura(const QString &c, bool v) override { controles[c].somenteLeitura = v; }
+    void escreve(const QString &c, const QString &t) override { controles[c].texto = t; }
+    void colore(const QString &c, const QString &cor) override { controles[c].cor = cor; }
+    void foca(const QString &c) override
+    {
+        focado = c;
+        focos << c;
+    }
+    void mostraAba(const QString &aba) override { abaAtual = aba; }
+    bool podeFocar(const QString &c) const override { return habilitado(c) && visivel(c); }
+    QString controleFocado() const override { return focado; }
+
+    QString pedeTexto(const QString &titulo, const QString &rotulo, bool *ok) override;
+    QVariant pesquisa(const QString &sql, const QVariantMap &valores, const std::function<void(QSqlRecord &)> &calculo,
+                      int campoResultado, const QString &campoOrdem, int alargamento) override;
+    bool configuraPortaSerial(PortaSerial &) override
+    {
+        ++configuracoesPorta;
+        return true;
+    }
+
+    QHash<QString, Controle> controles;
+    QString focado;
+    QStringList focos;
+    QString abaAtual;
+    int configuracoesPorta = 0;
+
+    // Answers of the input box (an empty optional: cancelled).
+    std::deque<std::optional<QString>> respostas;
+    QStringList perguntas;
+    // The dialog picks the row whose last column equals this (null: cancelled).
+    QVariant escolha;
+    std::vector<Pesquisa> pesquisas;
+};

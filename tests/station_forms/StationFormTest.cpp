@@ -1,0 +1,187 @@
+#include "AberturaEstacao.h"
+#include "ControlesEstacao.h"
+#include "DBEdit.h"
+#include "DBLookupComboBox.h"
+#include "DatabaseTest.h"
+#include "ErpDemoPlant.h"
+#include "RecordingOperatorUi.h"
+#include "TF_PesagemAbate.h"
+#include "TF_PesagemAbateDetalhe.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include "ListaLotesEstacao.h"
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace C = ControlesEstacao;
+
+// The station's screen opened from the weighing list on the demo plant.
+class StationFormTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ErpDemoPlant(*dataModule).fill(QDate::currentDate());
+        AberturaEstacao::instala(&TF_PesagemAbateDetalhe::abreModal);
+    }
+    void TearDown() override
+    {
+        AberturaEstacao::instala(nullptr);
+        DatabaseTest::TearDown();
+    }
+
+    // Makes current the first lot the list lets the station open.
+    static bool escolheLoteAbrivel(TF_PesagemAbate &lista)
+    {
+        for (int linha = 0; linha < lista.cbLinhaProducao->count(); ++linha) {
+            lista.list().selectLine(linha);
+            for (int row = 0; row < lista.list().Q_PesagemCarcaca().recordCount(); ++row) {
+                lista.list().selectLot(row);
+                if (lista.list().detalhesEnabled())
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    RecordingOperatorUi operatorUi;
+};
+
+TEST_P(StationFormTest, OpensFromTheListWithItsControlsAndReturnsOnEsc)
+{
+    TF_PesagemAbate lista;
+    lista.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(escolheLoteAbrivel(lista));
+    const QVariant lote = lista.list().currentLot();
+
+    bool visto = false;
+    // Waits for the station to be shown and done with its start-up.
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto *estacao = qobject_cast<TF_PesagemAbateDetalhe *>(QApplication::activeModalWidget());
+        if (!estacao || !estacao->isVisible() || estacao->estacao().etapa().ocupada())
+            return;
+        espera.stop();
+        visto = true;
+        EXPECT_EQ(estacao->windowTitle(), QStringLiteral("Detalhes da Pesagem da Carcaça "));
+        EXPECT_TRUE(estacao->windowState() & Qt::WindowMaximized);
+        EXPECT_TRUE(estacao->isModal());
+
+        // The commands and their captions.
+        const QList<QPair<QString, QString>> botoes = {
+            {C::AbrirPesagem, "&Abrir Pesagem"},       {C::Estornar, "&Estornar"},
+            {C::Graxaria, "Gra&xaria"},                {C::TotalizarLote, "&Totalizar Lote"},
+            {C::ImprimirRomaneio, "&Imprimir Romaneio"}, {C::SegundaVia, "<F11> Segunda &Via"},
+            {C::ConfigurarBalanca, "&Configurar Balança"}, {C::ConfigurarLeitor, "&Configurar &Leitor"},
+            {C::SelecionaLote, "<F9> S&eleciona Lote"}, {C::ProximoLote, "<F10> &Próximo Lote"},
+            {C::DigitarLote, "<F12> &Digitar Lote"},   {C::PesagemAutomatica, "&Pesagem Automática"},
+            {C::MesmaClassificacao, "&Mesma Classificação para Carcaça #2 (ALT+M)"}};
+        for (const auto &[nome, texto] : botoes) {
+            auto *botao = estacao->findChild<QAbstractButton *>(nome);
+            ASSERT_NE(botao, nullptr) << nome.toStdString();
+            EXPECT_EQ(botao->text(), texto) << nome.toStdString();
+        }
+        // The menu items and their keys.
+        const QList<std::tuple<QString, QString, QKeySequence>> itens = {
+            {"Novo1", "&Novo", QKeySequence(Qt::Key_Insert)},
+            {"Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {"Sair1", "&Sair", QKeySequence(Qt::Key_Escape)},
+            {"Genero1", "Gênero", QKeySequence(Qt::Key_F2)},
+            {"GeneroAlt1", "&Gênero", QKeySequence(Qt::ALT | Qt::Key_G)},
+            {"Destino1", "Destino", QKeySequence(Qt::Key_F3)},
+            {"DestinoAlt1", "&Destino", QKeySequence(Qt::ALT | Qt::Key_D)},
+            {"Tipificacao1", "Tipificação", QKeySequence(Qt::Key_F4)},
+            {"TipificacaoAlt1", "&Tipificação", QKeySequence(Qt::ALT | Qt::Key_T)},
+            {"Qualidade1", "Qualidade", QKeySequence(Qt::Key_F5)},
+            {"QualidadeAlt1", "&Qualidade", QKeySequence(Qt::ALT | Qt::Key_Q)},
+            {"Peso11", "Peso1", QKeySequence(Qt::Key_F6)},
+            {"Peso21", "Peso2", QKeySequence(Qt::Key_F7)},
+            {"Enderecamento1", "Endereçamento", QKeySequence(Qt::Key_F8)},
+            {"EnderecamentoAlt1", "&Endereçamento", QKeySequence(Qt::ALT | Qt::Key_E)},
+            {"Raca1", "Raça", QKeySequence(Qt::ALT | Qt::Key_F6)},
+            {"Idade1", "Idade", QKeySequence(Qt::ALT | Qt::Key_F7)},
+            {"Mercado1", "Mercado", QKeySequence(Qt::ALT | Qt::Key_F8)},
+            {"Ocorrencia1", "Ocorrencia", QKeySequence(Qt::ALT | Qt::Key_F9)},
+            {"SelecionaLote1", "S&eleciona Lote", QKeySequence(Qt::Key_F9)},
+            {"PrximoLote1", "&Próximo Lote", QKeySequence(Qt::Key_F10)},
+            {"SegundaVia1", "Segunda Via", QKeySequence(Qt::Key_F11)},
+            {"DigitarLote1", "Digitar Lote", QKeySequence(Qt::Key_F12)},
+            {"GeraPeso1", "Gera Peso", QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+            {"Atalho1", "Atalho1", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+            {"Atalho10", "Atalho10", QKeySequence(Qt::CTRL | Qt::Key_F10)},
+            {"Atalho11", "Atalho11", QKeySequence(Qt::CTRL | Qt::Key_F11)},
+            {"Atalho12", "Atalho12", QKeySequence(Qt::CTRL | Qt::Key_F12)},
+            {"Atalho13", "Atalho13", QKeySequence(Qt::CTRL | Qt::Key_A)},
+            {"Atalho14", "Atalho14", QKeySequence(Qt::CTRL | Qt::Key_Z)}};
+        for (const auto &[nome, texto, tecla] : itens) {
+            auto *acao = estacao->findChild<QAction *>(nome);
+            ASSERT_NE(acao, nullptr) << nome.toStdString();
+            EXPECT_EQ(acao->text(), texto) << nome.toStdString();
+            EXPECT_EQ(acao->shortcut(), tecla) << nome.toStdString();
+            EXPECT_TRUE(estacao->actions().contains(acao)) << nome.toStdString();
+        }
+        // The factor items are reachable by their keys only.
+        EXPECT_FALSE(estacao->PopupMenu1->actions().contains(estacao->findChild<QAction *>("Atalho1")));
+
+        // Start-up: the weighing closed, selectors locked, weights disabled.
+        EXPECT_TRUE(estacao->SpeedButton1->isEnabled());
+        for (const QString &nome : {C::SelecionaLote, C::DigitarLote, C::ProximoLote, C::Estornar, C::Graxaria,
+                                    C::TotalizarLote, C::ImprimirRomaneio})
+            EXPECT_FALSE(estacao->findChild<QWidget *>(nome)->isEnabled()) << nome.toStdString();
+        for (const QString &nome : {C::Especie, C::Destino, C::Qualidade, C::TipificacaoCarcaca}) {
+            auto *seletor = estacao->findChild<DBLookupComboBox *>(nome);
+            EXPECT_FALSE(seletor->isEnabled()) << nome.toStdString();
+            EXPECT_TRUE(seletor->isReadOnly()) << nome.toStdString();
+        }
+        EXPECT_FALSE(estacao->DBEdit2->isEnabled());
+        EXPECT_FALSE(estacao->DBEdit4->isEnabled());
+        EXPECT_EQ(estacao->Label8->text(), QStringLiteral("0.0"));
+        EXPECT_EQ(estacao->Label22->text(), QStringLiteral("0.0"));
+        EXPECT_TRUE(estacao->Label19->text().startsWith(QLatin1Char('-')));
+        EXPECT_GT(estacao->DBLookupComboBox1->count(), 0);
+        EXPECT_EQ(estacao->pgcClassificacao->currentWidget(), estacao->tabCarcaca1);
+        EXPECT_EQ(estacao->estacao().contexto().lista.lote(), lote);
+
+        const QString pasta = QStringLiteral(ZEPRA_SCREENSHOT_DIR);
+        QDir().mkpath(pasta);
+        const QString nome = qEnvironmentVariable("ZEPRA_SCREENSHOT_NAME", QStringLiteral("F_PesagemAbateDetalhe.png"));
+        if (GetParam() == "sqlite")
+            estacao->grab().save(QDir(pasta).filePath(nome));
+
+        // Esc closes the station.
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    });
+    espera.start();
+    lista.b_detalheClick();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(lista.isVisible());
+    // The demo plant's network scale is not running here: the station only
+    // warns about it.
+    for (const RecordingOperatorUi::Entry &entry : operatorUi.entries) {
+        EXPECT_EQ(entry.kind, QStringLiteral("warn")) << entry.text.toStdString();
+        EXPECT_EQ(entry.caption, QStringLiteral(".:: Advertência ::."));
+    }
+}
+
+ZEPRA_ON_ALL_DATABASES(StationFormTest);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
