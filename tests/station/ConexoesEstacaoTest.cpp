@@ -1,0 +1,192 @@
+#include "ConexoesEstacao.h"
+#include "RecordingOperatorUi.h"
+#include "TelaGravada.h"
+
+#include "../devices/PseudoTerminal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlField>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QSqlRecord linha(const QList<QPair<QString, QVariant>> &campos)
+{
+    QSqlRecord registro;
+    for (const auto &[nome, valor] : campos) {
+        QSqlField campo(nome, valor.metaType());
+        campo.setValue(valor);
+        registro.append(campo);
+    }
+    return registro;
+}
+
+void espera(int ms)
+{
+    QEventLoop laco;
+    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+} // namespace
+
+// The station's ports against pseudo-terminals and a local scale server,
+// with the working directory in a temporary folder.
+class ConexoesEstacaoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "station_tests";
+            static char *argv[] = {nome, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+        ASSERT_TRUE(pasta.isValid());
+        anterior = QDir::currentPath();
+        QDir::setCurrent(pasta.path());
+        ASSERT_TRUE(balanca.valido() && leitor.valido());
+        qputenv("ZEPRA_PORTS", QStringLiteral("COM7=%1;COM8=%2").arg(balanca.caminho(), leitor.caminho()).toUtf8());
+        // The settings folder of the module's own port file stays out of the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("TMPDIR", pasta.filePath(QStringLiteral("tmp")).toUtf8());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(anterior);
+        qunsetenv("ZEPRA_PORTS");
+        qunsetenv("TMPDIR");
+    }
+
+    static TParametrizacaoPeriferico serial()
+    {
+        TParametrizacaoPeriferico p;
+        p.Parametrizado = true;
+        p.balancaComunicacao = QStringLiteral("S");
+        p.CaracterInicio = 2;
+        p.CaracterFim = 3;
+        return p;
+    }
+
+    QTemporaryDir pasta;
+    QString anterior;
+    PseudoTerminal balanca;
+    PseudoTerminal leitor;
+    RecordingOperatorUi operador;
+    TelaGravada tela;
+};
+
+TEST_F(ConexoesEstacaoTest, ASerialScaleAndReaderOpenWithTheRawRowsSettings)
+{
+    ConexoesEstacao conexoes;
+    conexoes.carrega(serial(), linha({{"PORTA", "COM7"}, {"BITS_SEGUNDOS", 9600}, {"BITS_DADOS", 7},
+                                      {"BITS_PARADA", 2}, {"PARIDADE", "Par"}, {"CONTROLE_FLUXO", "Nenhum"},
+                                      {"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}, {"BITS_SEGUNDOS_LEITOR", 115200},
+                                      {"BITS_DADOS_LEITOR", 8}, {"BITS_PARADA_LEITOR", 1}, {"PARIDADE_LEITOR", "Nenhum"}}));
+    EXPECT_EQ(conexoes.ComDataPacketBalanca.startString(), QString(QChar(2)));
+    EXPECT_EQ(conexoes.ComDataPacketBalanca.stopString(), QString(QChar(3)));
+    conexoes.ConfiguraConexoes();
+
+    ASSERT_TRUE(conexoes.ComPort.isOpen());
+    EXPECT_EQ(conexoes.ComPort.porta(), QStringLiteral("COM7"));
+    EXPECT_EQ(balanca.velocidade(), 9600);
+    EXPECT_TRUE(balanca.doisBitsParada());
+    // (A pseudo-terminal keeps 8 data bits and no parity whatever it is told.)
+    EXPECT_EQ(conexoes.ComPort.bitsDados(), 7);
+    EXPECT_EQ(conexoes.ComPort.paridade(), QSerialPort::EvenParity);
+    // The reader takes only the speeds up to 38400: 115200 leaves 9600.
+    ASSERT_TRUE(conexoes.ComPortLeitor.isOpen());
+    EXPECT_EQ(conexoes.ComPortLeitor.velocidade(), 9600);
+    EXPECT_TRUE(operador.entries.empty());
+
+    // A frame of the scale arrives as one packet.
+    QSignalSpy pacotes(&conexoes.ComDataPacketBalanca, &ComDataPacket::packet);
+    balanca.escreve(QByteArray("lixo\x02  123.5\x03"));
+    for (int i = 0; i < 50 && pacotes.isEmpty(); ++i)
+        espera(10);
+    ASSERT_EQ(pacotes.size(), 1);
+    EXPECT_EQ(pacotes.front().front().toString(), QStringLiteral("\x02  123.5\x03"));
+
+    // Closing: the reader's section is added to PORT.INI of the working
+    // directory; the scale port is closed.
+    conexoes.fechaLeitor();
+    conexoes.fechaBalanca();
+    EXPECT_FALSE(conexoes.ComPortLeitor.isOpen());
+    EXPECT_FALSE(conexoes.ComPort.isOpen());
+    QSettings ini(QDir(pasta.path()).filePath(QStringLiteral("PORT.INI")), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/Port")).toString(), QStringLiteral("COM8"));
+    EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/BaudRate")).toString(), QStringLiteral("9600"));
+}
+
+TEST_F(ConexoesEstacaoTest, AnUnavailableSerialPortIsSkippedSilently)
+{
+    ConexoesEstacao conexoes;
+    conexoes.carrega(serial(), linha({{"PORTA", "COM9"}, {"PORTA_LEITOR", ""}, {"TIPO_LEITOR", "S"}}));
+    conexoes.ConfiguraConexoes();
+    EXPECT_FALSE(conexoes.ComPort.isOpen());
+    EXPECT_FALSE(conexoes.ComPortLeitor.isOpen());
+    EXPECT_TRUE(operador.entries.empty());
+    // Nothing open: closing writes no PORT.INI here.
+    conexoes.fechaLeitor();
+    EXPECT_FALSE(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("PORT.INI"))));
+}
+
+TEST_F(ConexoesEstacaoTest, TheScaleSetUpButtonStoresTheSerialPortOnlyForAStationWithoutSettings)
+{
+    struct Caso {
+        bool parametrizado;
+        bool arquivo;
+    };
+    for (const Caso caso : {Caso{false, true}, Caso{true, false}}) {
+        SCOPED_TRACE(caso.parametrizado);
+        QFile::remove(QDir(pasta.path()).filePath(QStringLiteral("PORT_PESAGEM.INI")));
+        ConexoesEstacao conexoes;
+        conexoes.carrega(serial(), QSqlRecord());
+        conexoes.ComPort.setPorta(QStringLiteral("COM7"));
+        EXPECT_TRUE(conexoes.configuraBalanca(tela, caso.parametrizado)); // the reading pauses
+        EXPECT_EQ(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("PORT_PESAGEM.INI"))), caso.arquivo);
+    }
+    EXPECT_EQ(tela.configuracoesPorta, 2);
+
+    // The reader's button stores PORT_LEITOR.INI and opens the port again.
+    ConexoesEstacao conexoes;
+    conexoes.ComPortLeitor.setPorta(QStringLiteral("COM8"));
+    EXPECT_TRUE(conexoes.configuraLeitor(tela));
+    EXPECT_TRUE(conexoes.ComPortLeitor.isOpen());
+    QSettings ini(QDir(pasta.path()).filePath(QStringLiteral("PORT_LEITOR.INI")), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/Port")).toString(), QStringLiteral("COM8"));
+    // A port that cannot be opened is told.
+    conexoes.ComPortLeitor.fecha();
+    conexoes.ComPortLeitor.setPorta(QStringLiteral("COM9"));
+    EXPECT_FALSE(conexoes.configuraLeitor(tela));
+    ASSERT_EQ(operador.entries.size(), 1u);
+    EXPECT_EQ(operador.entries.front().text, QStringLiteral("Não foi possível abrir a porta de comunicação: COM9"));
+}
+
+TEST_F(ConexoesEstacaoTest, ANetworkScaleConnectsAgainFromTheSetUpButton)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    TParametrizacaoPeriferico rede;
+    rede.Parametrizado = true;
+    rede.balancaComunicacao = QStringLiteral("I");
+    rede.balancaIP = QStringLiteral("127.0.0.1");
+    rede.balancaIpPorta = servidor.serverPort();
+    ConexoesEstacao conexoes;
+    conexoes.carrega(rede, QSqlRecord());
+    EXPECT_FALSE(conexoes.configuraBalanca(tela, true)); // no pause, no dialog
+    EXPECT_TRUE(conexoes.ssClientBalanca.ativo());
+    EXPECT_EQ(tela.configuracoesPorta, 0);
+    EXPECT_TRUE(operador.entries.empty());
+    conexoes.fechaBalanca();
+    EXPECT_FALSE(conexoes.ssClientBalanca.ativo());
+}
