@@ -103,6 +103,31 @@ bool ErpConnection::hasSchema(QSqlDatabase db)
     return query.exec(QStringLiteral("SELECT count(*) FROM zepra.config_zepra"));
 }
 
+void ErpConnection::setCompany(QSqlDatabase db, int company)
+{
+    QSqlQuery query(db);
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        query.prepare(QStringLiteral("UPDATE temp.sessao_erp SET empresa = :empresa"));
+        query.bindValue(QStringLiteral(":empresa"), company);
+    } else {
+        query.prepare(QStringLiteral("SELECT set_config('zepra.empresa', CAST(:empresa AS VARCHAR), false)"));
+        query.bindValue(QStringLiteral(":empresa"), QString::number(company));
+    }
+    if (!query.exec())
+        throw DatabaseError(query.lastError(), query.lastQuery());
+}
+
+int ErpConnection::company(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    const QString sql = db.driverName() == QLatin1String("QSQLITE")
+                            ? QStringLiteral("SELECT empresa FROM temp.sessao_erp")
+                            : QStringLiteral("SELECT CAST(NULLIF(current_setting('zepra.empresa', true), '') AS INTEGER)");
+    if (!query.exec(sql))
+        throw DatabaseError(query.lastError(), sql);
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
 void ErpConnection::close(const QString &connectionName)
 {
     {

@@ -23,6 +23,9 @@ public:
 
     // Whether the database has the ERP tables already.
     static bool hasSchema(QSqlDatabase db);
+    // The session's current company ({empresa_atual}): set / read.
+    static void setCompany(QSqlDatabase db, int company);
+    static int company(QSqlDatabase db);
 
     // Closes and removes a connection opened by open().
     static void close(const QString &connectionName);

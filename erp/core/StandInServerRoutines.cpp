@@ -1,5 +1,6 @@
 #include "StandInServerRoutines.h"
 
+#include "ErpConnection.h"
 #include "ModuleError.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
@@ -17,12 +18,7 @@ void StandInServerRoutines::setNlsParameters()
 
 void StandInServerRoutines::setEmpresa(int empresa)
 {
-    if (m_dataModule.dialect().kind() == Dialect::Kind::Sqlite)
-        Query(m_dataModule, QStringLiteral("UPDATE temp.sessao_erp SET empresa = :empresa")).bind(QStringLiteral("empresa"), empresa).exec();
-    else
-        Query(m_dataModule, QStringLiteral("SELECT set_config('zepra.empresa', CAST(:empresa AS VARCHAR), false)"))
-            .bind(QStringLiteral("empresa"), QString::number(empresa))
-            .exec();
+    ErpConnection::setCompany(m_dataModule.database(), empresa);
 }
 
 int StandInServerRoutines::getEmpresa()
@@ -81,7 +77,7 @@ int empresaDoLote(TDataModule_Library &dataModule, double idLoteAbate)
 // The rights row of the session user (0 when the user has none).
 int direitoTela(TDataModule_Library &dataModule, const char *coluna)
 {
-    Query q(dataModule, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM zepra.direito_tela WHERE upper(username) = {usuario}")
+    Query q(dataModule, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM zepra.direito_tela WHERE {do_usuario:username}")
                             .arg(QLatin1String(coluna)));
     return q.scalar().toInt() == 1 ? 1 : 0;
 }
@@ -101,7 +97,7 @@ int StandInServerRoutines::permissaoEmpresa(int codigoEmpresa)
     // A user with no company rows may use every company; otherwise only those listed.
     Query q(m_dataModule, QStringLiteral("SELECT COUNT(*) AS TOTAL, "
                                          "COALESCE(SUM(CASE WHEN codigo_empresa = :empresa THEN 1 ELSE 0 END), 0) AS PERMITIDA "
-                                         "FROM zepra.usuario_empresa WHERE upper(username) = {usuario}"));
+                                         "FROM zepra.usuario_empresa WHERE {do_usuario:username}"));
     q.bind(QStringLiteral("empresa"), codigoEmpresa).exec();
     q.next();
     const bool existe = !Query(m_dataModule, QStringLiteral("SELECT codigo_empresa FROM zepra_fis.empresa WHERE codigo_empresa = :empresa"))
@@ -166,47 +162,76 @@ void StandInServerRoutines::atualizaLoteDaEmpresa(double idLoteAbate, int codigo
     unit.commit();
 }
 
-QString StandInServerRoutines::currais(double idLoteAbate)
+QString StandInServerRoutines::texto(const QString &expression, double idLoteAbate)
 {
     exigeLote(m_dataModule, idLoteAbate);
-    Query q(m_dataModule, QStringLiteral("SELECT numero_curral FROM zepra_pec.lote_abate_curral WHERE id_lote_abate = :id "
-                                         "AND numero_curral IS NOT NULL ORDER BY numero_curral"));
-    q.bind(QStringLiteral("id"), idLoteAbate).exec();
-    QStringList pens;
-    while (q.next())
-        if (!pens.contains(q.value(0).toString()))
-            pens << q.value(0).toString();
-    return pens.join(QStringLiteral(", "));
+    Query q(m_dataModule, QStringLiteral("SELECT %1 AS TEXTO {dual}").arg(expression));
+    return q.bind(QStringLiteral("id"), idLoteAbate).scalar().toString();
 }
 
-StandInServerRoutines::PropriedadeLote StandInServerRoutines::propriedadeDoLote(double idLoteAbate)
+QString StandInServerRoutines::currais(double idLoteAbate)
 {
-    exigeLote(m_dataModule, idLoteAbate);
-    Query q(m_dataModule, QStringLiteral("SELECT p.descricao, c.nome, c.uf FROM zepra_pec.lote_abate l "
-                                         "JOIN zepra_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado "
-                                         "JOIN zepra_pec.propriedade_rural p ON p.id_propriedade_rural = o.id_propriedade_rural "
-                                         "LEFT JOIN zepra_fin.cidade c ON c.id_cidade = p.id_cidade WHERE l.id_lote_abate = :id"));
-    q.bind(QStringLiteral("id"), idLoteAbate).exec();
-    if (!q.next())
-        return {};
-    return {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return texto(curraisSql(QStringLiteral(":id")), idLoteAbate);
 }
 
 QString StandInServerRoutines::propriedadeRuralLote(double idLoteAbate)
 {
-    // The property's city and state; nothing when the property has no city.
-    const PropriedadeLote p = propriedadeDoLote(idLoteAbate);
-    if (p.cidade.isEmpty())
-        return {};
-    return p.uf.isEmpty() ? p.cidade : p.cidade + QStringLiteral(" - ") + p.uf;
+    return texto(propriedadeRuralLoteSql(QStringLiteral(":id")), idLoteAbate);
 }
 
 QString StandInServerRoutines::propriedadeRuralLoteCidade(double idLoteAbate)
 {
-    const PropriedadeLote p = propriedadeDoLote(idLoteAbate);
-    if (!p.encontrada)
-        return {};
-    return p.cidade.isEmpty() ? p.descricao : p.descricao + QStringLiteral(" / ") + p.cidade;
+    return texto(propriedadeRuralLoteCidadeSql(QStringLiteral(":id")), idLoteAbate);
+}
+
+QString StandInServerRoutines::curraisSql(const QString &loteColumn) const
+{
+    // The lot's pens, each once, in order.
+    return QStringLiteral("COALESCE((SELECT {junta:pens.numero_curral} FROM (SELECT DISTINCT lc.numero_curral "
+                          "FROM zepra_pec.lote_abate_curral lc WHERE lc.id_lote_abate = %1 AND lc.numero_curral IS NOT NULL "
+                          "ORDER BY lc.numero_curral) pens), '')")
+        .arg(loteColumn);
+}
+
+namespace {
+// The lot's rural property (p) with its city (c), for the expression of one row.
+QString propriedadeDoLote(const QString &expression, const QString &loteColumn)
+{
+    return QStringLiteral("COALESCE((SELECT %1 FROM zepra_pec.lote_abate pl "
+                          "JOIN zepra_pec.ordem_compra_gado po ON po.id_ordem_compra_gado = pl.id_ordem_compra_gado "
+                          "JOIN zepra_pec.propriedade_rural p ON p.id_propriedade_rural = po.id_propriedade_rural "
+                          "LEFT JOIN zepra_fin.cidade c ON c.id_cidade = p.id_cidade WHERE pl.id_lote_abate = %2), '')")
+        .arg(expression, loteColumn);
+}
+} // namespace
+
+QString StandInServerRoutines::propriedadeRuralLoteSql(const QString &loteColumn) const
+{
+    // The property's city and state; nothing when the property has no city.
+    return propriedadeDoLote(QStringLiteral("CASE WHEN COALESCE(c.nome, '') = '' THEN '' WHEN COALESCE(c.uf, '') = '' THEN c.nome "
+                                            "ELSE c.nome || ' - ' || c.uf END"),
+                             loteColumn);
+}
+
+QString StandInServerRoutines::propriedadeRuralLoteCidadeSql(const QString &loteColumn) const
+{
+    // The property's name, and its city when it has one.
+    return propriedadeDoLote(QStringLiteral("CASE WHEN COALESCE(c.nome, '') = '' THEN COALESCE(p.descricao, '') "
+                                            "ELSE COALESCE(p.descricao, '') || ' / ' || c.nome END"),
+                             loteColumn);
+}
+
+QString StandInServerRoutines::especieGadoSql(const QString &ordemCompraColumn, const QString &loteColumn) const
+{
+    // The species standing in the lot's pens that came with the purchase
+    // order, each once, by description: especieGado(order, null, lot).
+    return QStringLiteral("COALESCE((SELECT {junta:species.descricao} FROM (SELECT DISTINCT e.descricao "
+                          "FROM zepra_pec.lote_abate_curral lc "
+                          "JOIN zepra_pec.item_recebimento_gado i ON i.id_item_recebimento_gado = lc.id_item_recebimento_gado "
+                          "JOIN zepra_pec.recebimento_gado r ON r.id_recebimento_gado = i.id_recebimento_gado "
+                          "JOIN zepra_pec.especie_gado e ON e.id_especie_gado = i.id_especie_gado "
+                          "WHERE lc.id_lote_abate = %2 AND r.id_ordem_compra_gado = %1 ORDER BY e.descricao) species), '')")
+        .arg(ordemCompraColumn, loteColumn);
 }
 
 QString StandInServerRoutines::especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural, double idLoteAbate)
@@ -339,23 +364,28 @@ void StandInServerRoutines::inserirLog(double idIntegracaoRecurso, const QString
                                        const QString &mensagemRetorno, int resolvePendencia,
                                        double idRizuvediduvContingencia)
 {
-    const qlonglong id = proximoValor(m_dataModule, QStringLiteral("zepra_mat.sq_integracao_log"));
-    Query(m_dataModule, QStringLiteral("INSERT INTO zepra_mat.integracao_log (id_integracao_log, id_integracao_recurso, datahora, "
-                                       "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, "
-                                       "resolve_pendencia, id_rizuvediduv_contingencia) "
-                                       "VALUES (:id, :recurso, {agora}, :identificador, :chave, :situacao, :envio, :retorno, "
-                                       ":mensagem, :resolve, :contingencia)"))
-        .bind(QStringLiteral("id"), id)
-        .bind(QStringLiteral("recurso"), recursoOuNulo(idIntegracaoRecurso))
-        .bind(QStringLiteral("identificador"), identificador)
-        .bind(QStringLiteral("chave"), chave)
-        .bind(QStringLiteral("situacao"), situacao)
-        .bind(QStringLiteral("envio"), jsonEnvio)
-        .bind(QStringLiteral("retorno"), jsonRetorno)
-        .bind(QStringLiteral("mensagem"), mensagemRetorno)
-        .bind(QStringLiteral("resolve"), resolvePendencia)
-        .bind(QStringLiteral("contingencia"), qlonglong(idRizuvediduvContingencia))
-        .exec();
+    // The ERP's log routine writes in a transaction of its own: the entry
+    // outlasts a rollback of the caller's unit.
+    m_dataModule.writeSurvivingRollback([this, idIntegracaoRecurso, identificador, chave, situacao, jsonEnvio, jsonRetorno,
+                                         mensagemRetorno, resolvePendencia, idRizuvediduvContingencia] {
+        const qlonglong id = proximoValor(m_dataModule, QStringLiteral("zepra_mat.sq_integracao_log"));
+        Query(m_dataModule, QStringLiteral("INSERT INTO zepra_mat.integracao_log (id_integracao_log, id_integracao_recurso, datahora, "
+                                           "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, "
+                                           "resolve_pendencia, id_rizuvediduv_contingencia) "
+                                           "VALUES (:id, :recurso, {agora}, :identificador, :chave, :situacao, :envio, :retorno, "
+                                           ":mensagem, :resolve, :contingencia)"))
+            .bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("recurso"), recursoOuNulo(idIntegracaoRecurso))
+            .bind(QStringLiteral("identificador"), identificador)
+            .bind(QStringLiteral("chave"), chave)
+            .bind(QStringLiteral("situacao"), situacao)
+            .bind(QStringLiteral("envio"), jsonEnvio)
+            .bind(QStringLiteral("retorno"), jsonRetorno)
+            .bind(QStringLiteral("mensagem"), mensagemRetorno)
+            .bind(QStringLiteral("resolve"), resolvePendencia)
+            .bind(QStringLiteral("contingencia"), qlonglong(idRizuvediduvContingencia))
+            .exec();
+    });
 }
 
 void StandInServerRoutines::inserirLogEcotrace(double idIntegracaoRecurso, const QString &datahora,
@@ -363,21 +393,24 @@ void StandInServerRoutines::inserirLogEcotrace(double idIntegracaoRecurso, const
                                                const QString &situacao, const QString &jsonEnvio,
                                                const QString &jsonRetorno, const QString &mensagemRetorno)
 {
-    const qlonglong id = proximoValor(m_dataModule, QStringLiteral("zepra_mat.sq_integracao_log_ecotrace"));
-    const QDateTime quando = QDateTime::fromString(datahora, QStringLiteral("dd/MM/yyyy  HH:mm:ss"));
-    Query(m_dataModule, QStringLiteral("INSERT INTO zepra_mat.integracao_log_ecotrace (id_integracao_log_ecotrace, "
-                                       "id_integracao_recurso, datahora, identificador, chave, situacao, json_envio, "
-                                       "json_retorno, mensagem_retorno) "
-                                       "VALUES (:id, :recurso, :datahora, :identificador, :chave, :situacao, :envio, "
-                                       ":retorno, :mensagem)"))
-        .bind(QStringLiteral("id"), id)
-        .bind(QStringLiteral("recurso"), recursoOuNulo(idIntegracaoRecurso))
-        .bind(QStringLiteral("datahora"), quando.isValid() ? QVariant(quando) : QVariant())
-        .bind(QStringLiteral("identificador"), identificador)
-        .bind(QStringLiteral("chave"), chave)
-        .bind(QStringLiteral("situacao"), situacao)
-        .bind(QStringLiteral("envio"), jsonEnvio)
-        .bind(QStringLiteral("retorno"), jsonRetorno)
-        .bind(QStringLiteral("mensagem"), mensagemRetorno)
-        .exec();
+    m_dataModule.writeSurvivingRollback([this, idIntegracaoRecurso, datahora, identificador, chave, situacao, jsonEnvio,
+                                         jsonRetorno, mensagemRetorno] {
+        const qlonglong id = proximoValor(m_dataModule, QStringLiteral("zepra_mat.sq_integracao_log_ecotrace"));
+        const QDateTime quando = QDateTime::fromString(datahora, QStringLiteral("dd/MM/yyyy  HH:mm:ss"));
+        Query(m_dataModule, QStringLiteral("INSERT INTO zepra_mat.integracao_log_ecotrace (id_integracao_log_ecotrace, "
+                                           "id_integracao_recurso, datahora, identificador, chave, situacao, json_envio, "
+                                           "json_retorno, mensagem_retorno) "
+                                           "VALUES (:id, :recurso, :datahora, :identificador, :chave, :situacao, :envio, "
+                                           ":retorno, :mensagem)"))
+            .bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("recurso"), recursoOuNulo(idIntegracaoRecurso))
+            .bind(QStringLiteral("datahora"), quando.isValid() ? QVariant(quando) : QVariant())
+            .bind(QStringLiteral("identificador"), identificador)
+            .bind(QStringLiteral("chave"), chave)
+            .bind(QStringLiteral("situacao"), situacao)
+            .bind(QStringLiteral("envio"), jsonEnvio)
+            .bind(QStringLiteral("retorno"), jsonRetorno)
+            .bind(QStringLiteral("mensagem"), mensagemRetorno)
+            .exec();
+    });
 }

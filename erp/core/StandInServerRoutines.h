@@ -29,6 +29,10 @@ public:
     QString propriedadeRuralLoteCidade(double idLoteAbate) override;
     QString especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural,
                         double idLoteAbate) override;
+    QString curraisSql(const QString &loteColumn) const override;
+    QString propriedadeRuralLoteSql(const QString &loteColumn) const override;
+    QString propriedadeRuralLoteCidadeSql(const QString &loteColumn) const override;
+    QString especieGadoSql(const QString &ordemCompraColumn, const QString &loteColumn) const override;
     QVariant atualizaGeneroAbate(double idLoteAbate) override;
     void geraCarcacaGraxaria(double idEspecieGado, int codigoEmpresa, int carcaca1, int carcaca2,
                              const QVariant &idQualidadeCarcaca, const QVariant &idTipificacaoGado,
@@ -45,14 +49,8 @@ public:
                             const QString &jsonRetorno, const QString &mensagemRetorno) override;
 
 private:
-    // The lot's rural property with its city, as the display texts use it.
-    struct PropriedadeLote {
-        bool encontrada = false;
-        QString descricao;
-        QString cidade;
-        QString uf;
-    };
-    PropriedadeLote propriedadeDoLote(double idLoteAbate);
+    // One text of a lot: an expression over the lot bound as :id.
+    QString texto(const QString &expression, double idLoteAbate);
     // Runs an update of one lot (bound as :id) after checking the lot is the company's.
     void atualizaLoteDaEmpresa(double idLoteAbate, int codigoEmpresa, const QString &update);
     TDataModule_Library &m_dataModule;

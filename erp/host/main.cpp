@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cstdio>
@@ -45,6 +47,23 @@ void storeSessionRows(QSqlDatabase db, const QStringList &parameters)
     }
 }
 
+// What the --report option prints: the session's company, then one line
+// per visible window with its title and the texts of its tool buttons.
+void printReport(QSqlDatabase db)
+{
+    std::printf("company=%d\n", ErpConnection::company(db));
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        QStringList buttons;
+        for (QToolButton *button : w->findChildren<QToolButton *>())
+            if (button->isVisibleTo(w) && !button->text().isEmpty())
+                buttons << button->text();
+        std::printf("window=%s|%s\n", qPrintable(w->windowTitle()), qPrintable(buttons.join(QLatin1Char(','))));
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -67,16 +86,37 @@ int main(int argc, char *argv[])
     QCommandLineOption param(QStringLiteral("param"), QStringLiteral("Another session parameter NAME=VALUE (repeatable)."), QStringLiteral("pair"));
     QCommandLineOption nonModal(QStringLiteral("non-modal"), QStringLiteral("Show the weighing list without waiting."));
     QCommandLineOption quitAfter(QStringLiteral("quit-after"), QStringLiteral("Close the windows after this many milliseconds."), QStringLiteral("ms"));
-    parser.addOptions({database, module, user, language, company, param, nonModal, quitAfter});
+    QCommandLineOption report(QStringLiteral("report"),
+                              QStringLiteral("Before closing the windows, print the session's company and each window's title and tool buttons."));
+    parser.addOptions({database, module, user, language, company, param, nonModal, quitAfter, report});
     parser.process(app);
     if (!parser.isSet(database)) {
         std::fputs("zepra-host: --database is required\n", stderr);
         return 2;
     }
 
+    const QString spec = parser.value(database);
+    const auto noErpTables = [&spec] {
+        std::fprintf(stderr, "zepra-host: %s has no ERP tables; create it with zepra-db create %s\n", qPrintable(spec),
+                     qPrintable(spec));
+        return 1;
+    };
+    // A SQLite file that does not exist is not created here.
+    if (spec.startsWith(QLatin1String("sqlite:")) && !QFileInfo::exists(spec.mid(7)))
+        return noErpTables();
+
     try {
-        QSqlDatabase db = ErpConnection::open(parser.value(database), QStringLiteral("host"), parser.value(user));
-        QStringList parameters{QStringLiteral("SERVER NAME=") + parser.value(database).section(QLatin1Char(':'), 0, 0),
+        QSqlDatabase db = ErpConnection::open(spec, QStringLiteral("host"), parser.value(user));
+        if (!ErpConnection::hasSchema(db)) {
+            db = QSqlDatabase();
+            ErpConnection::close(QStringLiteral("host"));
+            return noErpTables();
+        }
+        // The ERP's session carries the company the user chose.
+        bool companyOk = false;
+        const int companyCode = parser.value(company).toInt(&companyOk);
+        ErpConnection::setCompany(db, companyOk ? companyCode : 1);
+        QStringList parameters{QStringLiteral("SERVER NAME=") + spec.section(QLatin1Char(':'), 0, 0),
                                QStringLiteral("USER NAME=") + parser.value(user),
                                QStringLiteral("LANGUAGE=") + parser.value(language),
                                QStringLiteral("DEFAULT COMPANY=") + parser.value(company)};
@@ -99,7 +139,9 @@ int main(int argc, char *argv[])
         }
 
         if (parser.isSet(quitAfter))
-            QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [] {
+            QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [&parser, &report, db] {
+                if (parser.isSet(report))
+                    printReport(db);
                 for (QWidget *w : QApplication::topLevelWidgets())
                     w->close();
                 QCoreApplication::quit();

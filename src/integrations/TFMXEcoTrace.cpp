@@ -115,7 +115,7 @@ TFMXRecursosAPI &TFMXEcoTrace::recursos()
     return *FRecursoAPI;
 }
 
-QString TFMXEcoTrace::mascara(const QString &texto) const
+QString TFMXEcoTrace::semSenha(const QString &texto) const
 {
     if (FSenhaMascara.isEmpty())
         return texto;
@@ -248,7 +248,7 @@ QString TFMXEcoTrace::AutenticacaoEcoTraceMETODO()
         }
         RegistraLogIntegracao(QStringLiteral("Não foi possível autenticar o serviço. Verifique as credenciais cadastradas. "),
                               QStringLiteral("{\"msg\": %1, \"success\": false}")
-                                  .arg(TObjetoJSON::textoLiteral(mascara(textoErroRede(erro)))));
+                                  .arg(TObjetoJSON::textoLiteral(semSenha(textoErroRede(erro)))));
     }
     return {};
 }
@@ -257,15 +257,15 @@ QString TFMXEcoTrace::AutenticacaoExceptionEcoTraceMETODO()
 {
     const TAutenticacao a = autentica();
     if (!a.resposta.respondeu)
-        throw ModuleError(mascara(QStringLiteral("Autenticação falhou: ") + textoErroRede(a.resposta.erro)));
+        throw ModuleError(semSenha(QStringLiteral("Autenticação falhou: ") + textoErroRede(a.resposta.erro)));
     const QJsonObject resposta = objetoDe(a.resposta.corpo);
     if (a.resposta.erroProtocolo()) {
         for (const char *chave : {"error", "message"}) {
             const QString texto = textoDe(resposta.value(QLatin1String(chave)));
             if (!texto.isEmpty())
-                throw ModuleError(mascara(texto));
+                throw ModuleError(semSenha(texto));
         }
-        throw ModuleError(mascara(QStringLiteral("Autenticação falhou: ") + QString::fromUtf8(a.resposta.corpo)));
+        throw ModuleError(semSenha(QStringLiteral("Autenticação falhou: ") + QString::fromUtf8(a.resposta.corpo)));
     }
     return resposta.value(QLatin1String("token")).toString();
 }
@@ -281,12 +281,12 @@ QString TFMXEcoTrace::AutenticacaoExceptionEcoTraceMETODO_IA()
     const TRespostaHttp r =
         RESTClient->executa("POST", QUrl(credenciais.BASEURL() + QStringLiteral("/auth/get-token")), corpo.texto().toUtf8());
     if (!r.respondeu)
-        throw ModuleError(mascara(QStringLiteral("Autenticação falhou. Código: 0 Mensagem: ") + textoErroRede(r.erro)));
+        throw ModuleError(semSenha(QStringLiteral("Autenticação falhou. Código: 0 Mensagem: ") + textoErroRede(r.erro)));
     const QJsonObject resposta = objetoDe(r.corpo);
     if (r.status != 200) {
         if (r.corpo.trimmed().isEmpty())
             throw ModuleError(QStringLiteral("Autenticação falhou. Código: %1 Mensagem:  Erro desconhecido").arg(r.status));
-        throw ModuleError(mascara(QStringLiteral("Autenticação falhou. Código: %1 Mensagem: %2")
+        throw ModuleError(semSenha(QStringLiteral("Autenticação falhou. Código: %1 Mensagem: %2")
                                       .arg(r.status)
                                       .arg(textoDe(resposta.value(QLatin1String("message"))))));
     }
@@ -325,7 +325,7 @@ bool TFMXEcoTrace::ExecutaRequisicao(const QByteArray &metodo, const QString &to
     } else {
         erro = textoErroRede(r.erro);
     }
-    throw ModuleError(mascara(prefixoErro + erro));
+    throw ModuleError(prefixoErro + erro);
 }
 
 // ---------------------------------------------------------------- logging
@@ -360,9 +360,9 @@ void TFMXEcoTrace::RegistraLogIntegracao(const QString &envio, const QString &re
         }
         const int idRecurso = FRecursoAPI ? FRecursoAPI->ULTIMOIDINTEGRACAO() : 0;
         FDataBaseNameLog->routines().inserirLogEcotrace(
-            idRecurso, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")), mascara(identificador),
+            idRecurso, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")), identificador,
             QString::number(idRecurso), falhou ? QStringLiteral("Falha na Execução") : QStringLiteral("Executada"),
-            mascara(envio), mascara(jsonRetorno), mascara(mensagem));
+            envio, jsonRetorno, mensagem);
     } catch (...) {
         // A log that cannot be written never stops the exchange.
     }
@@ -429,7 +429,7 @@ bool TFMXEcoTrace::tentativas(const QString &corpo, const QByteArray &metodo, co
             RegistraLogIntegracao(corpo, FMSGRetorno);
             return true;
         } catch (const std::exception &e) {
-            RegistraLogIntegracao(corpo, MontaErroJSON(mascara(QString::fromUtf8(e.what()))));
+            RegistraLogIntegracao(corpo, MontaErroJSON(QString::fromUtf8(e.what())));
         }
     }
     return false;
@@ -492,7 +492,7 @@ bool TFMXEcoTrace::EnviaCorrelacionamentoAbateEcotraceMETODO(const TRegistros &A
     } catch (const std::exception &e) {
         // Outside the attempts the reply carries "success" as a text.
         RegistraLogIntegracao(nomeOperacao, QStringLiteral("{\"msg\":%1,\"success\":\"false\"}")
-                                                .arg(TObjetoJSON::textoLiteral(mascara(QString::fromUtf8(e.what())))));
+                                                .arg(TObjetoJSON::textoLiteral(QString::fromUtf8(e.what()))));
         throw;
     }
 }
@@ -552,7 +552,7 @@ bool TFMXEcoTrace::CancelaPesoMortoEcotraceMETODO(const TRegistros &)
         RegistraLogIntegracao(QString(), FMSGRetorno);
         return true;
     } catch (const std::exception &e) {
-        RegistraLogIntegracao(QString(), MontaErroJSON(mascara(QString::fromUtf8(e.what()))));
+        RegistraLogIntegracao(QString(), MontaErroJSON(QString::fromUtf8(e.what())));
         return false;
     }
 }
@@ -597,7 +597,7 @@ bool TFMXEcoTrace::SolicitaCodigoBarrasEcotraceMETODO(const TRegistros &ADataSet
                 algum = true;
                 break;
             } catch (const std::exception &e) {
-                RegistraLogIntegracao(consulta, MontaErroJSON(mascara(QString::fromUtf8(e.what()))));
+                RegistraLogIntegracao(consulta, MontaErroJSON(QString::fromUtf8(e.what())));
             }
         }
     }
@@ -634,7 +634,7 @@ bool TFMXEcoTrace::ConsultaSequencialMETODO_IA(const QDate &ADataAbate, int ASeq
             RegistraLogIntegracao(consulta, FMSGRetorno);
             return true;
         } catch (const std::exception &e) {
-            RegistraLogIntegracao(consulta, MontaErroJSON(mascara(QString::fromUtf8(e.what()))));
+            RegistraLogIntegracao(consulta, MontaErroJSON(QString::fromUtf8(e.what())));
         }
     }
     return false;

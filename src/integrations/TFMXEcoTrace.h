@@ -107,8 +107,10 @@ private:
     TAutenticacao autentica();
     TDataModule_Library &base() const;
     TFMXRecursosAPI &recursos();
-    // Texts of a failure, with the password masked.
-    QString mascara(const QString &texto) const;
+    // An error text of the authentication, which may echo the request's
+    // password, reduced before it is raised or logged.  The log never holds
+    // the authentication's body or headers; other bodies are logged as they are.
+    QString semSenha(const QString &texto) const;
     static QString textoErroRede(const QString &erro);
 
     bool FisMSGCodigoBarras = false;

@@ -80,14 +80,6 @@ tRizuvediDuv::tRizuvediDuv(TDataModule_Library &dataBase)
 
 tRizuvediDuv::~tRizuvediDuv() = default;
 
-QString tRizuvediDuv::mascara(const QString &texto) const
-{
-    if (FSenha.isEmpty())
-        return texto;
-    QString out = texto;
-    return out.replace(FSenha, QStringLiteral("******"));
-}
-
 QString tRizuvediDuv::linhasParaJSON(const TRegistros &linhas)
 {
     QStringList objetos;
@@ -151,8 +143,8 @@ QString tRizuvediDuv::envia(const QString &corpo, const QByteArray &metodo)
     if (r.sucesso())
         return QString::fromUtf8(r.corpo);
     if (r.respondeu)
-        return mascara(QStringLiteral("Erro na requisição") + FServico + QString::fromUtf8(r.corpo));
-    return mascara(QStringLiteral("Erro na requisição") + FServico + r.erro);
+        return QStringLiteral("Erro na requisição") + FServico + QString::fromUtf8(r.corpo);
+    return QStringLiteral("Erro na requisição") + FServico + r.erro;
 }
 
 void tRizuvediDuv::interpreta(TResultado &resultado, const QString &resposta) const
@@ -247,9 +239,9 @@ TResultado tRizuvediDuv::integrarPesagensAbate(double idLoteAbate, const QDateTi
 
     interpreta(resultado, resposta);
     FDataBase->routines().inserirLog(FServicoIdRecurso, identificador, QString::number(lote), resultado.situacaoIntegracao,
-                                     mascara(resultado.jsonEnvio), mascara(resultado.jsonRetorno),
-                                     mascara(resultado.mensagemRetorno), FResolve, FidRizuvediDUVContingencia.toDouble());
+                                     resultado.jsonEnvio, resultado.jsonRetorno,
+                                     resultado.mensagemRetorno, FResolve, FidRizuvediDUVContingencia.toDouble());
     if (!resultado.result && !resultado.mensagemRetorno.isEmpty())
-        throw ModuleError(mascara(resultado.mensagemRetorno));
+        throw ModuleError(resultado.mensagemRetorno);
     return resultado;
 }

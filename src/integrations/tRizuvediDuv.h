@@ -62,7 +62,6 @@ private:
     // Sends a body and returns the answer text (or the request error text).
     QString envia(const QString &corpo, const QByteArray &metodo);
     void interpreta(TResultado &resultado, const QString &resposta) const;
-    QString mascara(const QString &texto) const;
 
     TDataModule_Library *FDataBase;
     std::unique_ptr<TDMRizuvediDUV> FDM;

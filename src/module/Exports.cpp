@@ -1,5 +1,6 @@
 // The module's three entry points, as the ERP host calls them.
 
+#include "ExceptionGuard.h"
 #include "ModuleObjects.h"
 
 #include <QSqlDatabase>
@@ -15,7 +16,8 @@ Q_DECL_EXPORT void DBSync(void *, void *handle, void *)
 // first: ignored; modal: one byte, boolean.
 Q_DECL_EXPORT void Ex_F_PesagemAbate(void *, bool modal)
 {
-    ModuleObjects::instance().showWeighingList(modal);
+    // Nothing the module raises reaches the host: the error form shows it.
+    ExceptionGuard::run([modal] { ModuleObjects::instance().showWeighingList(modal); });
 }
 
 Q_DECL_EXPORT void LibExit()

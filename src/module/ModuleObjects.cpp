@@ -62,7 +62,8 @@ void ModuleObjects::synchronize(const QSqlDatabase &hostConnection)
 
 void ModuleObjects::showWeighingList(bool modal)
 {
-    auto *form = new TF_PesagemAbate;
+    // The form is freed on every way out, also when the clock cannot be read.
+    auto form = std::make_unique<TF_PesagemAbate>();
     const QDateTime server = DataHoraServidor();
     const QDateTime local = QDateTime::currentDateTime();
     if (modal) {
@@ -71,11 +72,11 @@ void ModuleObjects::showWeighingList(bool modal)
                                           QStringLiteral("Aviso"), OperatorUi::Icon::Warning);
         else
             form->exec();
-        delete form;
         return;
     }
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, &QObject::deleteLater);
-    form->show();
+    TF_PesagemAbate *shown = form.release();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, shown, &QObject::deleteLater);
+    shown->show();
 }
 
 void ModuleObjects::release()

@@ -1,6 +1,8 @@
 #include "CachedUpdateDataSet.h"
 #include "DBEdit.h"
 #include "DatabaseTest.h"
+#include "ExceptionGuard.h"
+#include "ModuleError.h"
 #include "FormsTestSupport.h"
 #include "LanguageDispatcher.h"
 #include "RecordingErrorForm.h"
@@ -203,19 +205,47 @@ TEST_P(DetailGridFormTest, ExecutaOnExitRunsTheExitHandlerOnce)
     int runs = 0;
     QObject::connect(screen->Nome, &DBEdit::exited, [&runs](DBEdit *) { ++runs; });
     bool refocused = false;
+    int runsOfTheCall = -1;
     whenModal([&](QWidget *) {
         screen->Nome->setFocus();
         screen->Nome->setText(QStringLiteral("Filial Centro"));
         screen->ExecutaOnExit();
+        runsOfTheCall = runs;
         refocused = screen->Nome->hasFocus();
         whenModal([](QWidget *box) { static_cast<QMessageBox *>(box)->button(QMessageBox::No)->click(); }, screen.get());
         screen->close();
     });
     set->setCurrentRow(1);
     screen->AlteraRegistro(set.get());
-    EXPECT_GE(runs, 1);
+    EXPECT_EQ(runsOfTheCall, 1);
     EXPECT_TRUE(refocused);
     EXPECT_EQ(nameOf(2), QStringLiteral("Filial")); // "No" discarded
+}
+
+TEST_P(DetailGridFormTest, AnExitHandlerThatFailsStopsTheSave)
+{
+    ExceptionGuard::connect(screen->Nome, &DBEdit::exited, screen.get(),
+                            [](DBEdit *) { throw ModuleError(QStringLiteral("Nome inválido")); });
+    for (const char *button : {"B_Grava", "B_Novo"}) {
+        bool stillOpen = false;
+        int shown = -1;
+        whenModal([&](QWidget *) {
+            screen->Nome->setFocus();
+            screen->Nome->setText(QStringLiteral("Filial Centro"));
+            screen->findChild<QToolButton *>(QString::fromUtf8(button))->click();
+            stillOpen = screen->isVisible();
+            shown = int(errors.shown.size());
+            screen->Cancela();
+            screen->done(QDialog::Rejected);
+        });
+        set->setCurrentRow(1);
+        screen->AlteraRegistro(set.get());
+        EXPECT_TRUE(stillOpen) << button;
+        EXPECT_EQ(shown, 1) << button;
+        EXPECT_EQ(nameOf(2), QStringLiteral("Filial")) << button;
+        EXPECT_EQ(scalar("SELECT count(*) FROM zepra_fis.empresa").toInt(), 2) << button;
+        errors.shown.clear();
+    }
 }
 
 TEST_P(DetailGridFormTest, TextsFollowTheLanguage)

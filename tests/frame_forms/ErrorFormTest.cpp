@@ -122,4 +122,25 @@ TEST_P(ErrorFormTest, AccountingErrorListsTheInconsistenciesAndClearsThem)
     EXPECT_EQ(scalar("SELECT count(*) FROM zepra_fis.inconsistencia_pendente").toInt(), 0);
 }
 
+TEST_P(ErrorFormTest, AFailedListingThatNamesTheMarkerAgainIsShownOnce)
+{
+    // Listing the inconsistencies fails with a text that again holds the marker.
+    class FailingListing : public RecordingErrorForm
+    {
+    protected:
+        void showAccountingInconsistencies() override
+        {
+            ++listings;
+            throw ModuleError(QStringLiteral("ORA-20001: CTB_ONLINE - falha ao listar as inconsistências"));
+        }
+
+    public:
+        int listings = 0;
+    } failing;
+    failing.Translate(nullptr, ModuleError(QStringLiteral("ORA-20001: CTB_ONLINE - lançamento contábil inconsistente")));
+    EXPECT_EQ(failing.listings, 1);
+    ASSERT_EQ(failing.shown.size(), 1);
+    EXPECT_TRUE(failing.shown.first().contains(QStringLiteral("falha ao listar"))) << failing.shown.first().toStdString();
+}
+
 ZEPRA_ON_ALL_DATABASES(ErrorFormTest);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 class LookupDialogTest : public DatabaseTest
 {
@@ -133,6 +134,43 @@ TEST_P(LookupDialogTest, SearchTextStaysSelectedForTheNextOpening)
     });
     EXPECT_EQ(kept, QStringLiteral("sul"));
     EXPECT_TRUE(selected);
+}
+
+TEST_P(LookupDialogTest, PlainStyleShowsNoSearchAndDatesAsTheModuleShowsThem)
+{
+    exec("INSERT INTO zepra.clausula_in (chave, data) VALUES (1, ?), (2, ?)",
+         {QDateTime(QDate(2026, 12, 15), QTime(0, 0)), QDateTime(QDate(2026, 12, 15), QTime(17, 5, 9))});
+    const QString sql = QStringLiteral("SELECT chave AS \"CHAVE\", data AS \"DATA\" FROM zepra.clausula_in ORDER BY chave");
+    struct Seen {
+        bool localiza = true;
+        bool panel = true;
+        QStringList dates;
+        QString shot;
+    };
+    auto look = [this](Seen &seen) {
+        return [this, &seen](QWidget *) {
+            seen.localiza = form->B_Localiza->isVisible();
+            seen.panel = form->Panel1->isVisible();
+            for (int row = 0; row < form->DBGrid1->model()->rowCount(); ++row)
+                seen.dates << form->DBGrid1->model()->index(row, 1).data().toString();
+            if (GetParam() == "sqlite")
+                form->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR))
+                                      .filePath(QStringLiteral("F_PesquisaGlobal5_%1.png").arg(seen.shot)));
+            form->reject();
+        };
+    };
+    Seen plain{true, true, {}, QStringLiteral("pgSingle")};
+    whenModal(look(plain));
+    form->Open(sql, 1, 1, LookupStatement::Contendo, TF_PesquisaGlobal5::pgSingle, QString());
+    EXPECT_FALSE(plain.localiza);
+    EXPECT_FALSE(plain.panel);
+    EXPECT_EQ(plain.dates, (QStringList{"15/12/2026", "15/12/2026 17:05:09"}));
+
+    Seen search{false, false, {}, QStringLiteral("pgWordSearch")};
+    whenModal(look(search));
+    form->Open(sql, 1, 1, LookupStatement::Contendo, TF_PesquisaGlobal5::pgWordSearch, QString());
+    EXPECT_TRUE(search.localiza);
+    EXPECT_TRUE(search.panel);
 }
 
 ZEPRA_ON_ALL_DATABASES(LookupDialogTest);

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The error form that records what it would show instead of waiting for a click.
-class RecordingErrorForm final : public TF_Erro
+class RecordingErrorForm : public TF_Erro
 {
 public:
     QStringList shown;

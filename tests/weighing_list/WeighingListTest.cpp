@@ -1,5 +1,7 @@
-#include "DatabaseTest.h"
 #include "LocalHttpPeer.h"
+#include "LotListFixture.h"
+#include "ConsultasEstacao.h"
+#include "ErpServerRoutines.h"
 #include "ModuleError.h"
 #include "RecordingOperatorUi.h"
 #include "WeighingList.h"
@@ -9,55 +11,10 @@
 
 using LotListRules::LotColour;
 
-namespace {
-const QDate hoje(2026, 12, 15);
-const QDate ontem(2026, 12, 14);
-} // namespace
-
-// A company with one line, a purchase order and lots of a day, each with a
-// pen of heads; the list is shown on the fixture's date.
-class WeighingListTest : public DatabaseTest
+// The list shown on the fixture's date.
+class WeighingListTest : public LotListFixture
 {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        exec("INSERT INTO zepra_fis.empresa (codigo_empresa, nome, cgc) VALUES (1, 'Frigorífico Vale', '12.345.678/0001-90')");
-        exec("INSERT INTO zepra_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, "
-             "codigo_almoxarifado_producao) VALUES (3, 1, 'Bovinos', 1, 10)");
-        exec("INSERT INTO zepra_fin.cidade (id_cidade, nome, uf) VALUES (1, 'Barra do Garças', 'MT')");
-        exec("INSERT INTO zepra_ven.entidade (id_entidade, nome, nome_fantasia) VALUES (1, 'João Pecuarista', 'João')");
-        exec("INSERT INTO zepra_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, id_cidade) "
-             "VALUES (1, 1, 'Fazenda Boa Vista', 1)");
-        exec("INSERT INTO zepra_pec.especie_gado (id_especie_gado, descricao, pesagem) VALUES (1, 'Boi', 'D')");
-        exec("INSERT INTO zepra_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao, "
-             "id_propriedade_rural, id_entidade_proprietario, id_ordem_compra_integracao) VALUES (40, 1, 3, 1, 1, 'OC-40')");
-        exec("INSERT INTO zepra_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, id_propriedade_rural, "
-             "id_entidade_proprietario) VALUES (1, 40, 1, 1)");
-        exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
-             "quantidade) VALUES (1, 1, 1, 200)");
-        exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, nome, permite_liberar_pes_carcaca) "
-             "VALUES (1, 'ZEPRA', 'Operador', 1)");
-        exec("INSERT INTO zepra.config_zepra (id_config_zepra, utiliza_rastreabilidade) VALUES (1, 0)");
-        exec("INSERT INTO zepra_pec.parametros (codigo_empresa, utiliza_end_class_final) VALUES (1, 1)");
-    }
-
-    // A lot of `heads` heads with `weighed` weighing records.
-    void lote(int id, const QDate &dia, int heads, int weighed, int rendering = 0, bool closed = false, int sequencia = 0)
-    {
-        exec("INSERT INTO zepra_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, data, sequencia, numero_lote, "
-             "qtde_graxa_boi, data_encerramento, rastreado) VALUES (?, 40, ?, ?, ?, ?, ?, 0)",
-             {id, dia, sequencia ? sequencia : id, QString::number(id), rendering,
-              closed ? QVariant(QDateTime(dia, QTime(17, 0))) : QVariant(QMetaType(QMetaType::QDateTime))});
-        exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
-             "numero_curral, quantidade) VALUES (?, ?, 1, ?, ?)",
-             {id, id, QStringLiteral("C%1").arg(id), heads});
-        for (int i = 0; i < weighed; ++i)
-            exec("INSERT INTO zepra_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, carcaca1, carcaca2, peso1, peso2, "
-                 "id_especie_gado) VALUES (?, ?, ?, ?, 120, 118, 1)",
-                 {id * 1000 + i, id, 2 * i + 1, 2 * i + 2});
-    }
-
     int rowOf(WeighingList &list, int lot)
     {
         CachedUpdateDataSet &lotes = list.Q_PesagemCarcaca();
@@ -108,6 +65,59 @@ TEST_P(WeighingListTest, LotsOfTheDayInTheirStateColours)
     EXPECT_FALSE(lotes.value(row, lotes.fieldIndex("Curral")).toString().isEmpty());
     EXPECT_EQ(lotes.value(row, lotes.fieldIndex("HORA_INICIO")).toString().size(), 5);
     EXPECT_FALSE(lotes.updatesPending());
+}
+
+TEST_P(WeighingListTest, ServerTextsForEveryRowAndHeadsOfTheOrdersPensOnly)
+{
+    // Lot 1 holds a second pen of the order (another species) and a pen of
+    // another order's receipt.
+    lote(1, hoje, 20, 0);
+    lote(2, hoje, 7, 0);
+    exec("INSERT INTO zepra_pec.especie_gado (id_especie_gado, descricao, pesagem) VALUES (2, 'Vaca', 'D')");
+    exec("INSERT INTO zepra_pec.especie_gado (id_especie_gado, descricao, pesagem) VALUES (3, 'Novilha', 'D')");
+    exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
+         "quantidade) VALUES (2, 1, 2, 50)");
+    exec("INSERT INTO zepra_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao, "
+         "id_propriedade_rural, id_entidade_proprietario) VALUES (41, 1, 3, 1, 1)");
+    exec("INSERT INTO zepra_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, id_propriedade_rural, "
+         "id_entidade_proprietario) VALUES (2, 41, 1, 1)");
+    exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
+         "quantidade) VALUES (3, 2, 3, 50)");
+    exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
+         "numero_curral, quantidade) VALUES (11, 1, 2, 'A9', 5), (12, 1, 3, 'Z1', 15), (13, 1, 2, 'A9', 0)");
+    auto list = showList();
+    CachedUpdateDataSet &lotes = list->Q_PesagemCarcaca();
+    ErpServerRoutines &routines = dataModule->routines();
+
+    const int row = rowOf(*list, 1);
+    auto field = [&](int at, const char *name) { return lotes.value(at, lotes.fieldIndex(QString::fromUtf8(name))); };
+    EXPECT_EQ(field(row, "Cabeças").toInt(), 25);
+    EXPECT_EQ(field(row, "Curral").toString(), QStringLiteral("A9, C1, Z1"));
+    EXPECT_EQ(field(row, "Espécie").toString(), QStringLiteral("Boi, Vaca"));
+    EXPECT_EQ(field(row, "Propriedade Rural").toString(), QStringLiteral("Fazenda Boa Vista / Barra do Garças"));
+    EXPECT_EQ(field(row, "Cidade").toString(), QStringLiteral("Barra do Garças - MT"));
+    // The same texts as the routines give for one lot.
+    for (int lot : {1, 2}) {
+        const int at = rowOf(*list, lot);
+        EXPECT_EQ(field(at, "Curral").toString(), routines.currais(lot).left(40)) << lot;
+        EXPECT_EQ(field(at, "Espécie").toString(), routines.especieGado(40, QVariant(), lot)) << lot;
+        EXPECT_EQ(field(at, "Propriedade Rural").toString(), routines.propriedadeRuralLoteCidade(lot)) << lot;
+        EXPECT_EQ(field(at, "Cidade").toString(), routines.propriedadeRuralLote(lot)) << lot;
+    }
+    EXPECT_EQ(field(rowOf(*list, 2), "Cabeças").toInt(), 7);
+}
+
+TEST_P(WeighingListTest, ALowerCaseUserNameMatchesInTheListAndAtTheStation)
+{
+    exec("UPDATE zepra_rh.funcionario SET username = lower(username), permite_acompanhar_peso_abate = 1");
+    lote(1, hoje, 10, 10, 0, true);
+    auto list = showList();
+    EXPECT_EQ(list->Q_Funcionario().value("PERMITE_LIBERAR_PES_CARCACA").toInt(), 1);
+
+    ConsultasEstacao consultas(*dataModule);
+    consultas.abreVeriPermissao();
+    ASSERT_EQ(consultas.Q_Veri_Permissao.recordCount(), 1);
+    EXPECT_EQ(consultas.Q_Veri_Permissao.value("PERMITE_ACOMPANHAR_PESO_ABATE").toInt(), 1);
 }
 
 TEST_P(WeighingListTest, TraceableLotWithoutRegisterRowsCannotBeOpened)
@@ -276,6 +286,7 @@ TEST_P(WeighingListServicesTest, ClosingReportsTheLotAndCommits)
     EXPECT_TRUE(platform.pedidos()[0].corpo.contains("\"carcaca_pesagem\""));
     EXPECT_EQ(list->closeButton().caption, QStringLiteral("Li&berar"));
     EXPECT_EQ(scalar("SELECT situacao FROM zepra_mat.integracao_log").toString(), QStringLiteral("Executada"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra_mat.integracao_log").toInt(), 1); // stored once
 
     // Released again: the platform is told to withdraw the weighings.
     operatorUi.answers = {true};
@@ -300,6 +311,48 @@ TEST_P(WeighingListServicesTest, APlatformFailureRollsTheClosingBack)
     }
     EXPECT_FALSE(dataModule->inTransaction());
     EXPECT_TRUE(loteValue(1, "data_encerramento").isNull());
+}
+
+TEST_P(WeighingListServicesTest, APlatformFailureLeavesItsLogRowsStored)
+{
+    configureTraceability();
+    traceability.setTratador([](const LocalHttpPeer::Pedido &pedido) {
+        if (pedido.caminho == "/Ecotrace/Autenticacao")
+            return LocalHttpPeer::Resposta{200, R"({"token":"tk-1"})"};
+        return LocalHttpPeer::Resposta{200, R"({"success":true,"msg":"{}"})"};
+    });
+    platform.setTratador(
+        [](const LocalHttpPeer::Pedido &) { return LocalHttpPeer::Resposta{200, R"({"result":0,"status":"Lote desconhecido"})"}; });
+    auto list = showList();
+    operatorUi.answers = {true};
+    EXPECT_THROW(list->closeOrRelease(), ModuleError);
+
+    EXPECT_FALSE(dataModule->inTransaction());
+    EXPECT_TRUE(loteValue(1, "data_encerramento").isNull());
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra_mat.integracao_log WHERE situacao = 'Falha na Execução'").toInt(), 1);
+    EXPECT_GT(scalar("SELECT count(*) FROM zepra_mat.integracao_log_ecotrace").toInt(), 0);
+}
+
+TEST_P(WeighingListServicesTest, APasswordThatOccursInTheBodyLeavesTheLogIntact)
+{
+    // The platform's password is also a text of every body it is sent.
+    exec("UPDATE zepra_mat.integracao_api SET senha = 'id_lote_abate' WHERE nome = 'RIZUVEDIDUV'");
+    platform.setTratador([](const LocalHttpPeer::Pedido &) { return LocalHttpPeer::Resposta{200, R"({"result":1,"status":"OK"})"}; });
+    auto list = showList();
+    operatorUi.answers = {true};
+    list->closeOrRelease();
+    operatorUi.answers = {true};
+    list->closeOrRelease();
+
+    ASSERT_EQ(platform.pedidos().size(), 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra_mat.integracao_log").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra_mat.integracao_log WHERE json_envio LIKE '%******%' "
+                     "OR json_retorno LIKE '%******%'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT json_envio FROM zepra_mat.integracao_log WHERE json_envio = ?",
+                     {QString::fromUtf8(platform.pedidos()[1].corpo)}).toString(),
+              QStringLiteral(R"({"id_lote_abate":1})"));
+    // Neither the basic authentication header nor the password is logged.
+    EXPECT_EQ(scalar("SELECT count(*) FROM zepra_mat.integracao_log WHERE json_envio LIKE '%Basic%'").toInt(), 0);
 }
 
 TEST_P(WeighingListServicesTest, ClosingAsksTheTraceabilityServiceForTheBarcodesFirst)
@@ -327,6 +380,49 @@ TEST_P(WeighingListServicesTest, ClosingAsksTheTraceabilityServiceForTheBarcodes
     EXPECT_EQ(barcodeRequests, 2); // both sides of the one animal
     EXPECT_EQ(scalar("SELECT count(*) FROM zepra_pec.carcaca_pesagem_ecotrace WHERE id_carcaca_pesagem = 1000").toInt(), 2);
     EXPECT_FALSE(loteValue(1, "data_encerramento").isNull());
+}
+
+TEST_P(WeighingListServicesTest, EveryStatementOfTheListCarriesItsHint)
+{
+    configureTraceability();
+    traceability.setTratador([](const LocalHttpPeer::Pedido &pedido) {
+        if (pedido.caminho == "/Ecotrace/Autenticacao")
+            return LocalHttpPeer::Resposta{200, R"({"token":"tk-1"})"};
+        return LocalHttpPeer::Resposta{200, R"({"success":true,"msg":"{}"})"};
+    });
+    platform.setTratador([](const LocalHttpPeer::Pedido &) { return LocalHttpPeer::Resposta{200, R"({"result":1,"status":"OK"})"}; });
+    QStringList statements;
+    QObject::connect(dataModule.get(), &TDataModule_Library::statementPrepared,
+                     [&statements](const QString &sql) { statements << sql; });
+    auto list = showList();
+    operatorUi.answers = {true};
+    list->closeOrRelease(); // closing
+    operatorUi.answers = {true};
+    list->closeOrRelease(); // releasing
+
+    const struct {
+        const char *statement;
+        const char *hint;
+    } cases[] = {
+        {"JOIN ZEPRA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = LP.CODIGO_EMPRESA", "/*PRG#3281*/"},
+        {"AS \"Lote\"", "/*PRG# 7183*/"},
+        {"FROM ZEPRA_PEC.PARAMETROS WHERE", "/*PRG# 7183*/"},
+        {"FROM ZEPRA_PCP.PARAMETRO_BALANCA P", "/*PRG# 7183*/"},
+        {"FROM ZEPRA_RH.FUNCIONARIO", "/*PRG# 7183*/"},
+        {"from zepra_mat.integracao_api where nome = 'ECOTRACE'", "/*PRG# 7183*/"},
+        {"AS NR_LADO", "/*PRG# 7183*/"},
+        {"DATA_LIBERACAO_FAT, ID_LOTE_ABATE_INTEGRA", "/*PRG# 7183*/"},
+    };
+    for (const auto &c : cases) {
+        int seen = 0;
+        for (const QString &sql : statements) {
+            if (!sql.contains(QString::fromUtf8(c.statement)))
+                continue;
+            ++seen;
+            EXPECT_TRUE(sql.contains(QString::fromUtf8(c.hint))) << sql.toStdString();
+        }
+        EXPECT_GT(seen, 0) << c.statement;
+    }
 }
 
 ZEPRA_ON_ALL_DATABASES(WeighingListTest);

@@ -1,10 +1,12 @@
 #include "CachedUpdateDataSet.h"
 
+#include "Dialect.h"
 #include "ModuleError.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
 #include "Transaction.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace {
@@ -405,7 +407,23 @@ QVariant CachedUpdateDataSet::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return value(index.row(), index.column());
+    const QVariant v = value(index.row(), index.column());
+    return role == Qt::DisplayRole ? displayValue(v) : v;
+}
+
+QVariant CachedUpdateDataSet::displayValue(const QVariant &value)
+{
+    // SQLite hands dates over as ISO text, PostgreSQL as typed values.
+    static const QRegularExpression isoText(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?)?$"));
+    const int type = value.metaType().id();
+    if (value.isNull() || (type != QMetaType::QDate && type != QMetaType::QDateTime
+                           && !(type == QMetaType::QString && isoText.match(value.toString()).hasMatch())))
+        return value;
+    const QDateTime when = Dialect::toDateTime(value);
+    if (!when.isValid())
+        return value;
+    return when.time() == QTime(0, 0) ? when.toString(QStringLiteral("dd/MM/yyyy"))
+                                      : when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 QVariant CachedUpdateDataSet::headerData(int section, Qt::Orientation orientation, int role) const

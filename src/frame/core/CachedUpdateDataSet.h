@@ -97,7 +97,11 @@ public:
     void commitUpdates();
     void cancelUpdates();
 
-    // QAbstractTableModel
+    // How every grid of the module shows a value: dates as "dd/MM/yyyy",
+    // date-times with a time of day as "dd/MM/yyyy HH:mm:ss", the rest as read.
+    static QVariant displayValue(const QVariant &value);
+
+    // QAbstractTableModel (the display role shows displayValue, the edit role the value)
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

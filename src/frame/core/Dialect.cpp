@@ -87,7 +87,10 @@ QString Dialect::translate(const QString &sql) const
             }
             args << translate(arg.trimmed());
         }
-        out += marker(name, args);
+        if (name == QLatin1String("do_usuario") && args.size() == 1)
+            out += QStringLiteral("UPPER(%1) = UPPER(%2)").arg(args[0], marker(QStringLiteral("usuario"), {}));
+        else
+            out += marker(name, args);
         i = j - 1;
     }
     return out;

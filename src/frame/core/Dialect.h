@@ -19,6 +19,9 @@
 //   {texto:EXPR}      EXPR as text (for comparing any column with a text)
 //   {rowid}           the row's address as a column named ROWID (a table's row)
 //   {dias:EXPR,N}     EXPR plus N days (N an expression or a bound parameter)
+//   {junta:EXPR}      aggregate: the texts of EXPR joined by ", " in the order of EXPR
+//                     (written over a subquery ordered by EXPR)
+//   {do_usuario:EXPR} EXPR names the session's user (user names match in any case)
 //
 // Query translates every statement once, when it is prepared.
 class Dialect

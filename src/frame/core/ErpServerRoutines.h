@@ -54,6 +54,14 @@ public:
     // lot); the first two may be null.
     virtual QString especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural,
                                 double idLoteAbate) = 0;
+    // The same four texts as expressions of a select list over the columns
+    // that hold the lot (and the purchase order; the rural property null),
+    // so that a list computes them for all its rows in its one statement and
+    // may sort by them.  The column names are the caller's SQL, never values.
+    virtual QString curraisSql(const QString &loteColumn) const = 0;
+    virtual QString propriedadeRuralLoteSql(const QString &loteColumn) const = 0;
+    virtual QString propriedadeRuralLoteCidadeSql(const QString &loteColumn) const = 0;
+    virtual QString especieGadoSql(const QString &ordemCompraColumn, const QString &loteColumn) const = 0;
 
     // zepra_pec.pkg_carcaca_pesagem.atualiza_genero_abate: the species to
     // select next for the lot (prox_especie), or null for none.

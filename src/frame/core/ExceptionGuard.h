@@ -39,8 +39,14 @@ public:
         } catch (...) {
             report(ModuleError(QStringLiteral("Erro desconhecido.")));
         }
+        ++s_failures;
         return false;
     }
+
+    // How many actions have failed under the guard so far.  A caller that
+    // emits a signal whose handlers run guarded compares it before and after
+    // to learn that a handler failed (and has been reported).
+    static int failures() noexcept { return s_failures; }
 
     // Calls the slot with as many leading arguments of the signal as it takes.
     template <std::size_t N, typename Slot, typename Tuple>
@@ -67,6 +73,8 @@ public:
     }
 
 private:
+    inline static int s_failures = 0;
+
     template <typename Slot, typename Tuple, std::size_t... I>
     static constexpr bool takes(std::index_sequence<I...>)
     {

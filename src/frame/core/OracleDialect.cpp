@@ -40,6 +40,8 @@ QString OracleDialect::marker(const QString &name, const QStringList &args) cons
         return QStringLiteral("ZEPRA.PKG_ZEPRA.Get_Empresa");
     if (name == QLatin1String("texto") && args.size() == 1)
         return QStringLiteral("TO_CHAR(%1)").arg(args[0]);
+    if (name == QLatin1String("junta") && args.size() == 1)
+        return QStringLiteral("LISTAGG(%1, ', ') WITHIN GROUP (ORDER BY %1)").arg(args[0]);
     if (name == QLatin1String("rowid"))
         return QStringLiteral("ROWIDTOCHAR(ROWID) AS \"ROWID\"");
     if (name == QLatin1String("data") && args.size() == 1)

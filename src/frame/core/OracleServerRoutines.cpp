@@ -116,6 +116,26 @@ QString OracleServerRoutines::propriedadeRuralLoteCidade(double idLoteAbate)
         .toString();
 }
 
+QString OracleServerRoutines::curraisSql(const QString &loteColumn) const
+{
+    return QStringLiteral("ZEPRA_PEC.PKG_LOTE_ABATE.CURRAIS(%1)").arg(loteColumn);
+}
+
+QString OracleServerRoutines::propriedadeRuralLoteSql(const QString &loteColumn) const
+{
+    return QStringLiteral("zepra_pec.pkg_lote_abate.propriedade_rural_lote(%1)").arg(loteColumn);
+}
+
+QString OracleServerRoutines::propriedadeRuralLoteCidadeSql(const QString &loteColumn) const
+{
+    return QStringLiteral("zepra_pec.pkg_lote_abate.propriedade_rural_lote_cidade(%1)").arg(loteColumn);
+}
+
+QString OracleServerRoutines::especieGadoSql(const QString &ordemCompraColumn, const QString &loteColumn) const
+{
+    return QStringLiteral("ZEPRA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(%1, NULL, %2)").arg(ordemCompraColumn, loteColumn);
+}
+
 QString OracleServerRoutines::especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural,
                                           double idLoteAbate)
 {

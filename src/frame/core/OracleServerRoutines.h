@@ -30,6 +30,10 @@ public:
     QString propriedadeRuralLoteCidade(double idLoteAbate) override;
     QString especieGado(const QVariant &idOrdemCompraGado, const QVariant &idPropriedadeRural,
                         double idLoteAbate) override;
+    QString curraisSql(const QString &loteColumn) const override;
+    QString propriedadeRuralLoteSql(const QString &loteColumn) const override;
+    QString propriedadeRuralLoteCidadeSql(const QString &loteColumn) const override;
+    QString especieGadoSql(const QString &ordemCompraColumn, const QString &loteColumn) const override;
     QVariant atualizaGeneroAbate(double idLoteAbate) override;
     void geraCarcacaGraxaria(double idEspecieGado, int codigoEmpresa, int carcaca1, int carcaca2,
                              const QVariant &idQualidadeCarcaca, const QVariant &idTipificacaoGado,

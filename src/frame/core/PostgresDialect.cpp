@@ -36,6 +36,8 @@ QString PostgresDialect::marker(const QString &name, const QStringList &args) co
         return QStringLiteral("CAST(NULLIF(current_setting('zepra.empresa', true), '') AS INTEGER)");
     if (name == QLatin1String("texto") && args.size() == 1)
         return QStringLiteral("CAST(%1 AS VARCHAR)").arg(args[0]);
+    if (name == QLatin1String("junta") && args.size() == 1)
+        return QStringLiteral("string_agg(CAST(%1 AS VARCHAR), ', ' ORDER BY %1)").arg(args[0]);
     if (name == QLatin1String("rowid"))
         return QStringLiteral("CAST(ctid AS VARCHAR) AS ROWID");
     if (name == QLatin1String("data") && args.size() == 1)

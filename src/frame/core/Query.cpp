@@ -20,6 +20,7 @@ void Query::prepare(TDataModule_Library &dataModule, const QString &sql)
 {
     m_dataModule = &dataModule;
     m_sql = dataModule.dialect().translate(sql);
+    Q_EMIT dataModule.statementPrepared(m_sql);
     m_query = QSqlQuery(dataModule.database());
     m_query.setForwardOnly(dataModule.dialect().streamsRowsAlongsideOtherStatements());
     if (!m_query.prepare(m_sql))

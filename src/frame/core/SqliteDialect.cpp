@@ -52,6 +52,10 @@ QString SqliteDialect::marker(const QString &name, const QStringList &args) cons
         return QStringLiteral("(SELECT empresa FROM temp.sessao_erp)");
     if (name == QLatin1String("texto") && args.size() == 1)
         return QStringLiteral("CAST(%1 AS TEXT)").arg(args[0]);
+    // This SQLite takes no ORDER BY inside an aggregate: the rows come in the
+    // order of the subquery the statement aggregates, which orders by EXPR.
+    if (name == QLatin1String("junta") && args.size() == 1)
+        return QStringLiteral("group_concat(%1, ', ')").arg(args[0]);
     if (name == QLatin1String("rowid"))
         return QStringLiteral("rowid AS ROWID");
     if (name == QLatin1String("data") && args.size() == 1)

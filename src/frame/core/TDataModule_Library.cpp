@@ -5,6 +5,8 @@
 #include "ModuleError.h"
 #include "Query.h"
 
+#include <QDebug>
+
 TDataModule_Library *DataModule_Library = nullptr;
 
 TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
@@ -116,9 +118,22 @@ void TDataModule_Library::beginTransaction()
 
 void TDataModule_Library::commitTransaction()
 {
+    // The held writes join the unit; should one fail, the unit rolls back
+    // and they are all written after the rollback.
+    std::vector<std::function<void()>> writes;
+    writes.swap(m_survivingWrites);
+    try {
+        for (const auto &write : writes)
+            write();
+    } catch (...) {
+        m_survivingWrites = std::move(writes);
+        throw;
+    }
     QSqlDatabase db = database();
-    if (!db.commit())
+    if (!db.commit()) {
+        m_survivingWrites = std::move(writes);
         throw DatabaseError(db.lastError(), QStringLiteral("COMMIT"));
+    }
     m_inTransaction = false;
 }
 
@@ -127,4 +142,29 @@ void TDataModule_Library::rollbackTransaction()
     m_inTransaction = false;
     if (isConnected())
         m_database.rollback();
+    std::vector<std::function<void()>> writes;
+    writes.swap(m_survivingWrites);
+    if (writes.empty() || !isConnected())
+        return;
+    // Rollbacks run on the way out of a failed unit: a failure here is
+    // logged, never raised over the error that caused the rollback.
+    try {
+        beginTransaction();
+        for (const auto &write : writes)
+            write();
+        commitTransaction();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Falha ao gravar o log após o rollback:" << error.what();
+        m_inTransaction = false;
+        m_survivingWrites.clear();
+        m_database.rollback();
+    }
+}
+
+void TDataModule_Library::writeSurvivingRollback(std::function<void()> write)
+{
+    if (m_inTransaction)
+        m_survivingWrites.push_back(std::move(write));
+    else
+        write();
 }

@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class ErpServerRoutines;
 
@@ -54,8 +56,17 @@ public:
     void commitTransaction();
     void rollbackTransaction();
 
+    // A write that must outlast the unit it happens in, as the ERP's log
+    // routines do (they write in a transaction of their own): outside a unit
+    // it runs at once; inside one it waits for the unit's end and runs
+    // joined to it when it commits, or in a unit of its own right after a
+    // rollback.  The module still opens no connection of its own.
+    void writeSurvivingRollback(std::function<void()> write);
+
 Q_SIGNALS:
     void languageChanged(int language);
+    // Every statement a Query prepares on this connection, as sent (for tracing).
+    void statementPrepared(const QString &sql);
 
 private:
     QSqlDatabase m_database;
@@ -64,6 +75,7 @@ private:
     QStringList m_params;
     int m_language = 1;
     bool m_inTransaction = false;
+    std::vector<std::function<void()>> m_survivingWrites;
 };
 
 // The module-wide data module (null before the module is loaded and after LibExit).

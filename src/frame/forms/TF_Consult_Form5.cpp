@@ -15,7 +15,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
     b_detalhe = addToolButton(QStringLiteral("b_detalhe"));
     b_imprime = addToolButton(QStringLiteral("b_imprime"));
     b_grafico = addToolButton(QStringLiteral("b_grafico"));
-    ToolBar1->actions().last()->setVisible(false);
+    setToolButtonVisible(b_grafico, false);
     addToolSeparator();
     B_Sair = addToolButton(QStringLiteral("B_Sair"));
     ExceptionGuard::connect(B_Sair, &QToolButton::clicked, this, [this] { close(); });

@@ -166,9 +166,20 @@ void TF_DetailGrid5::ExecutaOnExit()
     edit->setExitSuspended(true);
     edit->clearFocus();
     edit->setExitSuspended(false);
+    // A handler that fails has been reported by its guard; what called
+    // ExecutaOnExit (a save) must stop all the same.
+    const int failuresBefore = ExceptionGuard::failures();
+    struct Refocus {
+        DBEdit *edit;
+        ~Refocus()
+        {
+            if (edit->isEnabled() && edit->isVisible() && edit->focusPolicy() != Qt::NoFocus)
+                edit->setFocus();
+        }
+    } refocus{edit};
     Q_EMIT edit->exited(edit);
-    if (edit->isEnabled() && edit->isVisible() && edit->focusPolicy() != Qt::NoFocus)
-        edit->setFocus();
+    if (ExceptionGuard::failures() != failuresBefore)
+        throw SilentAbort();
 }
 
 void TF_DetailGrid5::showEvent(QShowEvent *event)

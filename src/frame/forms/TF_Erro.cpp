@@ -126,14 +126,20 @@ QString TF_Erro::technicalText() const
 
 void TF_Erro::Translate(QObject *, const std::exception &error)
 {
+    translate(error, true);
+}
+
+void TF_Erro::translate(const std::exception &error, bool listInconsistencies)
+{
     const QString raw = rawMessage(error);
-    if (raw.contains(QLatin1String("CTB_ONLINE"))) {
+    if (listInconsistencies && raw.contains(QLatin1String("CTB_ONLINE"))) {
         try {
             showAccountingInconsistencies();
             return;
         } catch (const std::exception &failure) {
-            // Listing failed (the records are cleared by then): show why.
-            Translate(nullptr, failure);
+            // Listing failed (the records are cleared by then): show why,
+            // as a plain error even when its text names the marker again.
+            translate(failure, false);
             return;
         }
     }

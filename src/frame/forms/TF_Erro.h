@@ -43,6 +43,10 @@ protected:
     virtual void showAccountingInconsistencies();
 
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Translate; the accounting branch only when listInconsistencies is set.
+    void translate(const std::exception &error, bool listInconsistencies);
 };
 
 // The module's one error form (created at library load, freed by LibExit).

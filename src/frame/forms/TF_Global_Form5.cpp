@@ -5,6 +5,7 @@
 #include "SqlClauses.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
@@ -81,6 +82,20 @@ QToolButton *TF_Global_Form5::addToolButton(const QString &name, const QSize &si
 void TF_Global_Form5::addToolSeparator()
 {
     ToolBar1->addSeparator();
+}
+
+QAction *TF_Global_Form5::toolButtonAction(QToolButton *button) const
+{
+    for (QAction *action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == button)
+            return action;
+    return nullptr;
+}
+
+void TF_Global_Form5::setToolButtonVisible(QToolButton *button, bool visible)
+{
+    if (QAction *action = toolButtonAction(button))
+        action->setVisible(visible);
 }
 
 void TF_Global_Form5::setKeyPreview(KeyPreview mode)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class CachedUpdateDataSet;
+class QAction;
 class QFrame;
 class QToolBar;
 class QToolButton;
@@ -41,6 +42,11 @@ protected:
     // A flat tool button of the tool bar, glyph above the text.
     QToolButton *addToolButton(const QString &name, const QSize &size = QSize(70, 26));
     void addToolSeparator();
+    // Shows or hides a button of the tool bar.  A widget inside a tool bar
+    // is shown by its action: hiding the widget itself does not hide it.
+    void setToolButtonVisible(QToolButton *button, bool visible);
+    // The tool bar's action that holds a button (null when not on the bar).
+    QAction *toolButtonAction(QToolButton *button) const;
     void setKeyPreview(KeyPreview mode);
 
     bool event(QEvent *event) override;

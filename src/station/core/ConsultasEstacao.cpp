@@ -208,7 +208,7 @@ QString ConsultasEstacao::veriPermissaoSql()
 {
     return QStringLiteral("SELECT /*PRG# 7184*/ IMPRIMIR_PESAGEM_CARCACA, PERMITE_ACOMPANHAR_PESO_ABATE\n"
                           "FROM ZEPRA_RH.FUNCIONARIO\n"
-                          "WHERE USERNAME = {usuario}");
+                          "WHERE {do_usuario:USERNAME}");
 }
 
 QString ConsultasEstacao::idEspecieSql()

@@ -26,32 +26,37 @@ const char *const empresaSql = R"(SELECT /*PRG#3281*/ LP.ID_LINHA_PRODUCAO, LP.C
 
 // One row per lot of the company, date and line (0: every line).  The pens,
 // receipt items, receipts, owners, properties and species must exist.
-// The display texts of the server (pens, property, city, species) and the
-// times as text are filled in after reading.
+// The display texts of the server (pens, property, city, species: %1 to %4)
+// are columns of the statement, so the grid sorts by what it shows; the
+// times as text are filled in after reading.  The grid's columns carry
+// quoted names, which a title click orders by on every database.
 const char *const lotesSql = R"(SELECT /*PRG# 7183*/
        L.ID_LOTE_ABATE AS "Lote",
-       CAST(NULL AS VARCHAR(40)) AS "Curral",
+       SUBSTR(%1, 1, 40) AS "Curral",
        OC.ID_ORDEM_COMPRA_GADO AS "Ordem Compra",
        L.OBSERVACOES,
        COALESCE(D.SIGLA, '') || ' - ' || COALESCE(D.DESCRICAO, '') AS DESCRICAO_DESTINO,
        OC.ID_ENTIDADE_PROPRIETARIO AS "Código Pecuarista",
        OC.ID_PROPRIEDADE_RURAL, OC.TIPO_ABATE, OC.ID_ENTIDADE_ACESSOR,
-       CAST(NULL AS VARCHAR(200)) AS "Propriedade Rural",
-       CAST(NULL AS VARCHAR(200)) AS "Cidade",
+       %2 AS "Propriedade Rural",
+       %3 AS "Cidade",
        MAX(CI.UF) OVER () AS UF,
        SUBSTR(E.NOME, 1, 30) AS RAZAO_SOCIAL_EMPRESA,
        CAST(NULL AS VARCHAR(5)) AS HORA_INICIO,
        CAST(NULL AS VARCHAR(5)) AS HORA_FIM,
        L.DATA_INICIO, L.DATA_FIM,
        P.NOME AS "Pecuarista",
-       CAST(NULL AS VARCHAR(200)) AS "Espécie",
+       SUBSTR(%4, 1, 200) AS "Espécie",
        (SELECT COALESCE(SUM(LC.QUANTIDADE), 0) FROM ZEPRA_PEC.LOTE_ABATE_CURRAL LC
-         WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE) AS "Cabeças",
+          JOIN ZEPRA_PEC.ITEM_RECEBIMENTO_GADO RI ON RI.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO
+          JOIN ZEPRA_PEC.RECEBIMENTO_GADO CR ON CR.ID_RECEBIMENTO_GADO = RI.ID_RECEBIMENTO_GADO
+         WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+           AND CR.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS "Cabeças",
        L.SEQUENCIA AS "Sequência",
        L.DATA AS DATA_ABATE,
        (SELECT COUNT(*) FROM ZEPRA_PEC.CARCACA_PESAGEM CP WHERE CP.ID_LOTE_ABATE = L.ID_LOTE_ABATE) AS "Pesadas",
        CASE WHEN POC.EXIBICAO_ASSESSOR_RECEBIMENTO = 'R' THEN A.NOME ELSE A.NOME_FANTASIA END AS "Assessor_Pecuario",
-       L.QTDE_GRAXA_BOI, L.QTDE_GRAXA_VACA, L.DATA_ENCERRAMENTO, L.USUARIO_ENCERRAMENTO, L.NUMERO_LOTE,
+       L.QTDE_GRAXA_BOI, L.QTDE_GRAXA_VACA, L.DATA_ENCERRAMENTO, L.USUARIO_ENCERRAMENTO, L.NUMERO_LOTE AS "NUMERO_LOTE",
        L.RASTREADO, L.ID_ESPECIE_GRAXA_MACHO, L.ID_ESPECIE_GRAXA_FEMEA,
        CASE WHEN EXISTS (SELECT 1 FROM ZEPRA_PEC.ACERTO_LOTE AL
                            JOIN ZEPRA_PEC.ACERTO AC ON AC.ID_ACERTO = AL.ID_ACERTO
@@ -59,7 +64,7 @@ const char *const lotesSql = R"(SELECT /*PRG# 7183*/
             THEN 1 ELSE 0 END AS ACERTO_ENCERRADO,
        (SELECT COUNT(*) FROM ZEPRA_PEC.REGISTRO_ABATE RA
          WHERE RA.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND {data:RA.DATA_ABATE} = {data:L.DATA}) AS LIDOS_RASTREABILIDADE,
-       SUBSTR(OC.OBSERVACAO, 1, 60) AS OBSERVACAO_OC,
+       SUBSTR(OC.OBSERVACAO, 1, 60) AS "OBSERVACAO_OC",
        EGM.DESCRICAO AS DESC_ESPECIE_GRAXA_MACHO,
        EGF.DESCRICAO AS DESC_ESPECIE_GRAXA_FEMEA,
        OC.ID_LINHA_PRODUCAO
@@ -87,6 +92,8 @@ const char *const lotesSql = R"(SELECT /*PRG# 7183*/
                  JOIN ZEPRA_PEC.PROPRIEDADE_RURAL RPR ON RPR.ID_PROPRIEDADE_RURAL = R.ID_PROPRIEDADE_RURAL
                  JOIN ZEPRA_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = IR.ID_ESPECIE_GADO
                 WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE)
+/* Clausula WHERE */
+/* Clausula ORDER BY */
  ORDER BY L.SEQUENCIA, L.ID_LOTE_ABATE)";
 
 // Only the rendering columns of the lot are written back.
@@ -95,7 +102,7 @@ const char *const lotesModifySql = R"(UPDATE ZEPRA_PEC.LOTE_ABATE
        ID_ESPECIE_GRAXA_MACHO = :ID_ESPECIE_GRAXA_MACHO, ID_ESPECIE_GRAXA_FEMEA = :ID_ESPECIE_GRAXA_FEMEA
  WHERE ID_LOTE_ABATE = :OLD_LOTE)";
 
-const char *const parametroSql = R"(SELECT EXIBIR_MEDIA_PESAGEM_CARCACA AS MEDIA, TARA_PESAGEM_CARCACA, CODIGO_ALMOXARIFADO_PADRAO,
+const char *const parametroSql = R"(SELECT /*PRG# 7183*/ EXIBIR_MEDIA_PESAGEM_CARCACA AS MEDIA, TARA_PESAGEM_CARCACA, CODIGO_ALMOXARIFADO_PADRAO,
        CODIGO_TIPO_MOVIMENTACAO, UTILIZA_END_CLASS_FINAL, GRAVA_DADOS_PORTA, IMPRIME_ROMANEIO_FINAL,
        AGUARDA_ESTABILIZACAO, ETQ_ABATE_SEM_RASTREABILIDADE, PORTA_IMPRESSAO_ETQ_ABATE, ID_LAYOUT_ETQ_ABATE,
        PORTA_IMPRESSAO_ROMANEIO_ABATE, UTILIZA_DESCLASSIFICACAO_BANDA, VALIDA_CLASSIF_FINAL_BANDA
@@ -108,7 +115,7 @@ const char *const parametroBalancaSql = R"(SELECT /*PRG# 7183*/ P.*, B.NOME_MODE
  WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
    AND UPPER(TRIM(P.ESTACAO)) = UPPER(TRIM(:ESTACAO)))";
 
-const char *const solicitaCodigoBarrasSql = R"(SELECT {data:L.DATA} AS DT_ABATE, RA.SEQUENCIA_ABATE AS NR_SEQUENCIAL,
+const char *const solicitaCodigoBarrasSql = R"(SELECT /*PRG# 7183*/ {data:L.DATA} AS DT_ABATE, RA.SEQUENCIA_ABATE AS NR_SEQUENCIAL,
        L.NUMERO_LOTE AS NR_LOTE_ABATE, 1 AS NR_LADO, RA.ID_REGISTRO_ABATE, RA.ID_CARCACA_PESAGEM
   FROM ZEPRA_PEC.REGISTRO_ABATE RA JOIN ZEPRA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = RA.ID_LOTE_ABATE
  WHERE RA.ID_LOTE_ABATE = :id_lote_abate_1
@@ -150,7 +157,13 @@ WeighingList::WeighingList(TDataModule_Library &dataBase, QObject *parent)
 {
     m_empresa.setSql(QString::fromUtf8(empresaSql));
     m_empresa.setReadOnly(true);
-    m_lotes.setSql(QString::fromUtf8(lotesSql));
+    ErpServerRoutines &routines = m_dataBase.routines();
+    m_lotes.setSql(QString::fromUtf8(lotesSql)
+                       .arg(routines.curraisSql(QStringLiteral("L.ID_LOTE_ABATE")),
+                            routines.propriedadeRuralLoteCidadeSql(QStringLiteral("L.ID_LOTE_ABATE")),
+                            routines.propriedadeRuralLoteSql(QStringLiteral("L.ID_LOTE_ABATE")),
+                            routines.especieGadoSql(QStringLiteral("OC.ID_ORDEM_COMPRA_GADO"),
+                                                    QStringLiteral("L.ID_LOTE_ABATE"))));
     m_lotes.setModifySql(QString::fromUtf8(lotesModifySql));
     m_lotes.setUpdateParameterField(QStringLiteral("LOTE"), QStringLiteral("Lote"));
     // Lines of companies the user may not use are left out.
@@ -162,13 +175,6 @@ WeighingList::WeighingList(TDataModule_Library &dataBase, QObject *parent)
 
 void WeighingList::calculaLote(QSqlRecord &lote) const
 {
-    ErpServerRoutines &routines = m_dataBase.routines();
-    const double id = recordValue(lote, QStringLiteral("Lote")).toDouble();
-    lote.setValue(QStringLiteral("Curral"), routines.currais(id).left(40));
-    lote.setValue(QStringLiteral("Propriedade Rural"), routines.propriedadeRuralLoteCidade(id));
-    lote.setValue(QStringLiteral("Cidade"), routines.propriedadeRuralLote(id));
-    lote.setValue(QStringLiteral("Espécie"),
-                  routines.especieGado(recordValue(lote, QStringLiteral("Ordem Compra")), QVariant(), id).left(200));
     const QVariant inicio = recordValue(lote, QStringLiteral("DATA_INICIO"));
     const QVariant fim = recordValue(lote, QStringLiteral("DATA_FIM"));
     lote.setValue(QStringLiteral("HORA_INICIO"), hora(inicio));
@@ -272,6 +278,17 @@ void WeighingList::selectLot(int row)
     Q_EMIT stateChanged();
 }
 
+void WeighingList::lotsReordered()
+{
+    if (m_lotes.isEmpty()) {
+        m_detalhesEnabled = false;
+        m_closeButton = {LotListRules::captionEncerrar(), true};
+        Q_EMIT stateChanged();
+        return;
+    }
+    selectLot(qMax(0, m_lotes.currentRow()));
+}
+
 LotListRules::LotFigures WeighingList::figures(int row) const
 {
     auto value = [&](const char *field) { return m_lotes.value(row, m_lotes.fieldIndex(QString::fromUtf8(field))); };
@@ -333,7 +350,7 @@ void WeighingList::openParametroBalanca()
 
 void WeighingList::openFuncionario()
 {
-    Query q(m_dataBase, QStringLiteral("SELECT * FROM ZEPRA_RH.FUNCIONARIO WHERE UPPER(USERNAME) = {usuario}"));
+    Query q(m_dataBase, QStringLiteral("SELECT /*PRG# 7183*/ * FROM ZEPRA_RH.FUNCIONARIO WHERE {do_usuario:USERNAME}"));
     m_funcionario = firstRecord(q);
 }
 
@@ -344,7 +361,7 @@ int WeighingList::VerificaEstacaoDIF() const
 
 bool WeighingList::testaMetodo()
 {
-    Query q(m_dataBase, QStringLiteral("select id_integracao_api from zepra_mat.integracao_api where nome = 'ECOTRACE'"));
+    Query q(m_dataBase, QStringLiteral("select /*PRG# 7183*/ id_integracao_api from zepra_mat.integracao_api where nome = 'ECOTRACE'"));
     q.exec();
     return q.next();
 }
@@ -429,7 +446,7 @@ void WeighingList::liberar()
     if (currentLot().isNull())
         return;
     const double lote = currentLot().toDouble();
-    Query lot(m_dataBase, QStringLiteral("SELECT DATA_LIBERACAO_FAT, ID_LOTE_ABATE_INTEGRA FROM ZEPRA_PEC.LOTE_ABATE "
+    Query lot(m_dataBase, QStringLiteral("SELECT /*PRG# 7183*/ DATA_LIBERACAO_FAT, ID_LOTE_ABATE_INTEGRA FROM ZEPRA_PEC.LOTE_ABATE "
                                          "WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE"));
     const QSqlRecord row = firstRecord(lot.bind(QStringLiteral("ID_LOTE_ABATE"), lote));
     if (!recordValue(row, QStringLiteral("DATA_LIBERACAO_FAT")).isNull()) {

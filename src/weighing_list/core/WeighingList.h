@@ -47,6 +47,9 @@ public:
     void search();
     // The operator moved to another lot.
     void selectLot(int row);
+    // The lots were read again in another order (a title click): the
+    // buttons follow the lot that is now current, as on moving to it.
+    void lotsReordered();
 
     QString ComputerName;
     bool parametrizado() const { return !m_parametroBalanca.isEmpty(); }
@@ -84,7 +87,7 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    // The lot's display texts from the server and its times as text.
+    // The lot's times as text.
     void calculaLote(QSqlRecord &lote) const;
     LotListRules::LotFigures figures(int row) const;
     void openParametro();

@@ -36,7 +36,7 @@ QVariant LotGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const int column = lotes.fieldIndex(field(index.column()));
-        return column < 0 ? QVariant() : lotes.value(index.row(), column);
+        return column < 0 ? QVariant() : CachedUpdateDataSet::displayValue(lotes.value(index.row(), column));
     }
     case Qt::ForegroundRole:
         switch (m_list.colour(index.row())) {

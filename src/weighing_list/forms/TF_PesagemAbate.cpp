@@ -1,6 +1,7 @@
 #include "TF_PesagemAbate.h"
 
 #include "ExceptionGuard.h"
+#include "LotGridDelegate.h"
 #include "LotGridModel.h"
 #include "TDataModule_Library.h"
 #include "AberturaEstacao.h"
@@ -28,14 +29,6 @@ QLabel *legend(const QString &text, const QString &color, QWidget *parent)
     return label;
 }
 
-QAction *actionOf(QToolBar *bar, QWidget *widget)
-{
-    for (QAction *action : bar->actions())
-        if (bar->widgetForAction(action) == widget)
-            return action;
-    return nullptr;
-}
-
 } // namespace
 
 TF_PesagemAbate::TF_PesagemAbate(QWidget *parent)
@@ -45,14 +38,14 @@ TF_PesagemAbate::TF_PesagemAbate(QWidget *parent)
     resize(1024, 640);
 
     // Tool bar: Detalhes | Encerrar, Sair.
-    actionOf(ToolBar1, B_Localiza)->setVisible(false);
-    actionOf(ToolBar1, b_imprime)->setVisible(false);
+    setToolButtonVisible(B_Localiza, false);
+    setToolButtonVisible(b_imprime, false);
     SpeedButton1 = new QToolButton(ToolBar1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     SpeedButton1->setMinimumSize(70, 26);
-    ToolBar1->insertWidget(actionOf(ToolBar1, B_Sair), SpeedButton1);
+    ToolBar1->insertWidget(toolButtonAction(B_Sair), SpeedButton1);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Linha Produção"), this));
@@ -78,6 +71,7 @@ TF_PesagemAbate::TF_PesagemAbate(QWidget *parent)
     DBGrid1->verticalHeader()->hide();
     m_grid = new LotGridModel(m_list, this);
     DBGrid1->setModel(m_grid);
+    DBGrid1->setItemDelegate(new LotGridDelegate(DBGrid1));
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
@@ -110,6 +104,7 @@ TF_PesagemAbate::TF_PesagemAbate(QWidget *parent)
     ExceptionGuard::connect(DBGrid1, &QTableView::doubleClicked, this, [this] { b_detalheClick(); });
     ExceptionGuard::connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         CliqueTitulo(m_list.Q_PesagemCarcaca(), m_grid->field(column));
+        m_list.lotsReordered();
         updateControls();
     });
     ExceptionGuard::connect(b_detalhe, &QToolButton::clicked, this, [this] { b_detalheClick(); });
