@@ -1,5 +1,6 @@
 # A private PostgreSQL server for the tests: its own data folder under the
 # build tree, run by a non-root user, on a free loopback port.  Sourced.
+# Tests run it without fsync; benchmarks set ZEPRA_PG_FSYNC=on.
 
 ZEPRA_PG_DIR="$ZEPRA_BUILD/pgtest"
 
@@ -49,7 +50,7 @@ zepra_pg_start() {
     || { cat "$ZEPRA_PG_DIR/initdb.log" >&2; return 1; }
   ZEPRA_PG_PORT=$(zepra_pg_free_port)
   zepra_pg_as "$bin/pg_ctl" -D "$ZEPRA_PG_DIR/data" -l "$ZEPRA_PG_DIR/server.log" -w -t 60 \
-    -o "-p $ZEPRA_PG_PORT -k $ZEPRA_PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null \
+    -o "-p $ZEPRA_PG_PORT -k $ZEPRA_PG_DIR -c listen_addresses=127.0.0.1 -c fsync=${ZEPRA_PG_FSYNC:-off} -c max_connections=200" start >/dev/null \
     || { cat "$ZEPRA_PG_DIR/server.log" >&2; return 1; }
   echo "PostgreSQL $("$bin/postgres" --version | awk '{print $3}') on 127.0.0.1:$ZEPRA_PG_PORT"
   psql -h 127.0.0.1 -p "$ZEPRA_PG_PORT" -U zepra -d postgres -qAt \

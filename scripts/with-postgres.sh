@@ -2,6 +2,7 @@
 # Runs one command with a private PostgreSQL test server, for working on a
 # part of the tree:  ZEPRA_BUILD=$PWD/build-x scripts/with-postgres.sh build-x/tests/x_tests
 # The build folder must hold bin/zepra-db.  The server stops when the command ends.
+# Benchmarks: ZEPRA_PG_FSYNC=on scripts/with-postgres.sh build/bin/bench_station
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 source "$ZEPRA_ROOT/scripts/postgres.sh"
