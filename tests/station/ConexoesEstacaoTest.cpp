@@ -1,4 +1,5 @@
 #include "ConexoesEstacao.h"
+#include "DatabaseTest.h"
 #include "RecordingOperatorUi.h"
 #include "TelaGravada.h"
 
@@ -45,12 +46,7 @@ class ConexoesEstacaoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "station_tests";
-            static char *argv[] = {nome, nullptr};
-            new QCoreApplication(argc, argv);
-        }
+        ensureApplication();
         ASSERT_TRUE(pasta.isValid());
         anterior = QDir::currentPath();
         QDir::setCurrent(pasta.path());

@@ -176,12 +176,3 @@ TEST_P(StationFormTest, OpensFromTheListWithItsControlsAndReturnsOnEsc)
 }
 
 ZEPRA_ON_ALL_DATABASES(StationFormTest);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

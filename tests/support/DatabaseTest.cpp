@@ -8,8 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-// Qt SQL drivers want an application object.
+// Qt SQL drivers (and timers, sockets, serial ports) want an application object.
 void ensureApplication()
 {
     if (!QCoreApplication::instance()) {
@@ -19,7 +18,6 @@ void ensureApplication()
         new QCoreApplication(argc, argv);
     }
 }
-} // namespace
 
 DatabaseTest::DatabaseTest()
 {

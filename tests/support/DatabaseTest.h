@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// Makes the Qt application object when there is none yet (a core one).
+void ensureApplication();
+
 // A test that runs once per database backend, with a fresh ERP database
 // adopted by a module data module (DataModule_Library) and the stand-in
 // server routines.  Use TEST_P and ZEPRA_ON_ALL_DATABASES(Fixture).

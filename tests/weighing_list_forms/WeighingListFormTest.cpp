@@ -193,13 +193,3 @@ TEST_P(WeighingListSortTest, TheSelectedRowKeepsItsColourWhileTheGridHasNoFocus)
 
 ZEPRA_ON_ALL_DATABASES(WeighingListFormTest);
 ZEPRA_ON_ALL_DATABASES(WeighingListSortTest);
-
-int main(int argc, char **argv)
-{
-    // The test lists its cases without a display too.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

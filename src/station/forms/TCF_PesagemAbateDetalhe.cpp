@@ -49,6 +49,15 @@ QLabel *mostrador(const char *nome, int pontos, QWidget *parent)
     return label;
 }
 
+// Caption and control pairs in a grid, `linhas` rows to a column pair.
+void distribui(QGridLayout *grade, QWidget *pai, const QList<QPair<QString, QWidget *>> &pares, int linhas)
+{
+    for (int i = 0; i < pares.size(); ++i) {
+        grade->addWidget(rotulo(pares[i].first, pai), i % linhas, (i / linhas) * 2);
+        grade->addWidget(pares[i].second, i % linhas, (i / linhas) * 2 + 1);
+    }
+}
+
 QTableView *grade(const char *nome, QWidget *parent)
 {
     auto *view = nomeado(new QTableView(parent), nome);
@@ -243,14 +252,12 @@ QWidget *TCF_PesagemAbateDetalhe::criaClassificacao()
     DBLookupComboBox5 = seletor("DBLookupComboBox5", tabCarcaca1);
     DBLookupComboBox3 = seletor("DBLookupComboBox3", tabCarcaca1);
     DBLookupComboBox4 = seletor("DBLookupComboBox4", tabCarcaca1);
-    const QList<QPair<QString, QWidget *>> linhas = {
-        {QStringLiteral("Gênero <F2>"), DBLookupComboBox1}, {QStringLiteral("Destino <F3>"), DBLookupComboBox2},
-        {QStringLiteral("Tipificação <F4>"), DBLookupComboBox5}, {QStringLiteral("Qualidade <F5>"), DBLookupComboBox3},
-        {QStringLiteral("Endereçamento <F8>"), DBLookupComboBox4}};
-    for (int i = 0; i < linhas.size(); ++i) {
-        lado1->addWidget(rotulo(linhas[i].first, tabCarcaca1), i, 0);
-        lado1->addWidget(linhas[i].second, i, 1);
-    }
+    distribui(lado1, tabCarcaca1,
+              {{QStringLiteral("Gênero <F2>"), DBLookupComboBox1}, {QStringLiteral("Destino <F3>"), DBLookupComboBox2},
+               {QStringLiteral("Tipificação <F4>"), DBLookupComboBox5},
+               {QStringLiteral("Qualidade <F5>"), DBLookupComboBox3},
+               {QStringLiteral("Endereçamento <F8>"), DBLookupComboBox4}},
+              5);
     grpCamara = nomeado(new QGroupBox(QStringLiteral("Câmara"), tabCarcaca1), "grpCamara");
     lblCamara = nomeado(new QLabel(grpCamara), "lblCamara");
     (new QVBoxLayout(grpCamara))->addWidget(lblCamara);
@@ -263,13 +270,10 @@ QWidget *TCF_PesagemAbateDetalhe::criaClassificacao()
     cmbIdade = seletor("cmbIdade", pnlControleRastreabilidade);
     cmbMercado = seletor("cmbMercado", pnlControleRastreabilidade);
     cmbOcorrencia = seletor("cmbOcorrencia", pnlControleRastreabilidade);
-    const QList<QPair<QString, QWidget *>> extras = {{QStringLiteral("Raça"), cmbRaca}, {QStringLiteral("Idade"), cmbIdade},
-                                                     {QStringLiteral("Mercado"), cmbMercado},
-                                                     {QStringLiteral("Ocorrencia"), cmbOcorrencia}};
-    for (int i = 0; i < extras.size(); ++i) {
-        rastreio->addWidget(rotulo(extras[i].first, pnlControleRastreabilidade), i / 2, (i % 2) * 2);
-        rastreio->addWidget(extras[i].second, i / 2, (i % 2) * 2 + 1);
-    }
+    distribui(rastreio, pnlControleRastreabilidade,
+              {{QStringLiteral("Raça"), cmbRaca}, {QStringLiteral("Idade"), cmbIdade},
+               {QStringLiteral("Mercado"), cmbMercado}, {QStringLiteral("Ocorrencia"), cmbOcorrencia}},
+              2);
     lado1->addWidget(pnlControleRastreabilidade, 5, 0, 1, 3);
 
     auto *lado2 = new QGridLayout(tabCarcaca2);
@@ -282,16 +286,13 @@ QWidget *TCF_PesagemAbateDetalhe::criaClassificacao()
     cmbIdadeB = seletor("cmbIdadeB", tabCarcaca2);
     cmbMercadoB = seletor("cmbMercadoB", tabCarcaca2);
     cmbOcorrenciaB = seletor("cmbOcorrenciaB", tabCarcaca2);
-    const QList<QPair<QString, QWidget *>> linhas2 = {
-        {QStringLiteral("Gênero"), cmbGeneroB},         {QStringLiteral("Destino"), cmbDestinoB},
-        {QStringLiteral("Tipificação"), cmbTipificacaoB}, {QStringLiteral("Qualidade"), cmbQualidadeB},
-        {QStringLiteral("Endereçamento"), cmdEnderecoBD2}, {QStringLiteral("Raça"), cmbRacaB},
-        {QStringLiteral("Idade"), cmbIdadeB},           {QStringLiteral("Mercado"), cmbMercadoB},
-        {QStringLiteral("Ocorrencia"), cmbOcorrenciaB}};
-    for (int i = 0; i < linhas2.size(); ++i) {
-        lado2->addWidget(rotulo(linhas2[i].first, tabCarcaca2), i % 5, (i / 5) * 2);
-        lado2->addWidget(linhas2[i].second, i % 5, (i / 5) * 2 + 1);
-    }
+    distribui(lado2, tabCarcaca2,
+              {{QStringLiteral("Gênero"), cmbGeneroB}, {QStringLiteral("Destino"), cmbDestinoB},
+               {QStringLiteral("Tipificação"), cmbTipificacaoB}, {QStringLiteral("Qualidade"), cmbQualidadeB},
+               {QStringLiteral("Endereçamento"), cmdEnderecoBD2}, {QStringLiteral("Raça"), cmbRacaB},
+               {QStringLiteral("Idade"), cmbIdadeB}, {QStringLiteral("Mercado"), cmbMercadoB},
+               {QStringLiteral("Ocorrencia"), cmbOcorrenciaB}},
+              5);
     for (DBLookupComboBox *copia : {cmbGeneroB, cmbTipificacaoB, cmbRacaB, cmbIdadeB, cmbMercadoB, cmbOcorrenciaB})
         copia->setEnabled(false);
 
