@@ -38,7 +38,13 @@ zepra_install_packages() {
 zepra_build() {
   local generator=()
   [ -f "$ZEPRA_BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
-  cmake -S "$ZEPRA_ROOT" -B "$ZEPRA_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # A compiler cache, when the machine has one, serves every checkout.
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ZEPRA_ROOT")}" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$ZEPRA_ROOT" -B "$ZEPRA_BUILD" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   local targets=()
   for t in ${ZEPRA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
   cmake --build "$ZEPRA_BUILD" -j "$(nproc)" "${targets[@]}"
