@@ -21,6 +21,7 @@ public:
         bool somenteLeitura = false;
         QString texto;
         QString cor;
+        bool marcado = false;
     };
     struct Pesquisa {
         QString sql;
@@ -38,6 +39,8 @@ public:
     void somenteLeitura(const QString &c, bool v) override { controles[c].somenteLeitura = v; }
     void escreve(const QString &c, const QString &t) override { controles[c].texto = t; }
     void colore(const QString &c, const QString &cor) override { controles[c].cor = cor; }
+    bool marcado(const QString &c) const override { return controles.value(c).marcado; }
+    void marca(const QString &c, bool v) override { controles[c].marcado = v; }
     void foca(const QString &c) override
     {
         focado = c;

@@ -12,6 +12,14 @@ void DBEdit::bind(CachedUpdateDataSet *dataSet, const QString &field)
     ExceptionGuard::connect(dataSet, &CachedUpdateDataSet::currentRowChanged, this, [this](int) { load(); });
     ExceptionGuard::connect(dataSet, &CachedUpdateDataSet::opened, this, [this] { load(); });
     ExceptionGuard::connect(dataSet, &CachedUpdateDataSet::stateChanged, this, [this](CachedUpdateDataSet::State) { load(); });
+    // A value the program writes into the field shows at once.
+    ExceptionGuard::connect(dataSet, &QAbstractItemModel::dataChanged, this,
+                            [this](const QModelIndex &from, const QModelIndex &to) {
+                                const int row = m_dataSet->currentRow();
+                                const int column = m_dataSet->fieldIndex(m_field);
+                                if (row >= from.row() && row <= to.row() && column >= from.column() && column <= to.column())
+                                    load();
+                            });
     load();
 }
 
@@ -26,7 +34,8 @@ void DBEdit::load()
 
 void DBEdit::commitText()
 {
-    if (!m_dataSet)
+    // A read-only edit only shows its field.
+    if (!m_dataSet || isReadOnly())
         return;
     const auto state = m_dataSet->state();
     if (state != CachedUpdateDataSet::State::Insert && state != CachedUpdateDataSet::State::Edit)

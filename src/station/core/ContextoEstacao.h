@@ -2,6 +2,7 @@
 
 #include "ServicosEstacao.h"
 
+class AtalhosFator;
 class ConexoesEstacao;
 class ConsultasEstacao;
 class EnderecamentoEstacao;
@@ -10,6 +11,7 @@ class ListaLotesEstacao;
 class ParametrosPesagem;
 class PrincipalPesagem;
 class TDataModule_Library;
+class TotaisLote;
 struct EstadoEstacao;
 
 // What every part of the station works with: the shared state, the
@@ -27,5 +29,12 @@ struct ContextoEstacao
     ParametrosPesagem &parametros;
     EnderecamentoEstacao &enderecamento;
     ConexoesEstacao &conexoes;
+    AtalhosFator &atalhos;
+    TotaisLote &totais;
     ServicosEstacao &servicos;
+
+    // AtualizaGrids: the lot totals and every summary, refreshed.
+    void AtualizaGrids();
+    // Closes the lot totals and the summaries.
+    void fechaResumos();
 };

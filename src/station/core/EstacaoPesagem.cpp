@@ -14,9 +14,6 @@
 
 #include <QCoreApplication>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace C = ControlesEstacao;
 
@@ -34,12 +31,16 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
                                QObject *parent)
     : QObject(parent), m_dataModule(dataModule), m_tela(tela), m_lista(lista), m_consultas(dataModule),
       m_principal(dataModule, this), m_parametros(m_consultas), m_atalhos(dataModule, m_parametros, this),
-      m_servicos{&m_aberturaVazia, &m_aquisicaoVazia, &m_classificacaoVazia, &m_impressaoVazia,
+      m_totais(dataModule),
+      m_servicos{nullptr, &m_aquisicaoVazia, &m_classificacaoVazia, &m_impressaoVazia,
                  &m_resumosVazios,  &m_reversaoVazia,  &m_sequenciaVazia},
-      m_contexto{dataModule,  m_estado,        tela,      lista,      m_consultas,
-                 m_principal, m_parametros, m_enderecamento, m_conexoes, m_servicos}
+      m_contexto{dataModule,  m_estado,     tela,           lista,      m_consultas, m_principal,
+                 m_parametros, m_enderecamento, m_conexoes, m_atalhos, m_totais,    m_servicos}
 {
     m_lote = std::make_unique<LoteEstacao>(m_contexto);
+    m_carcaca = std::make_unique<RegistroCarcaca>(m_contexto, m_totais);
+    m_registro = std::make_unique<RegistroPesagem>(m_contexto, *m_carcaca, m_totais, *m_lote);
+    m_servicos.abertura = m_registro.get();
     // The species list refreshes the tare and the factor when it opens and
     // whenever its current row moves.
     connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,
@@ -50,7 +51,7 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
 
 EstacaoPesagem::~EstacaoPesagem() = default;
 
-void EstacaoPesagem::setAbertura(AberturaPesagem *p) { m_servicos.abertura = ouVazia(p, m_aberturaVazia); }
+void EstacaoPesagem::setAbertura(AberturaPesagem *p) { m_servicos.abertura = p ? p : m_registro.get(); }
 void EstacaoPesagem::setAquisicao(AquisicaoEstacao *p) { m_servicos.aquisicao = ouVazia(p, m_aquisicaoVazia); }
 void EstacaoPesagem::setClassificacao(ClassificacaoEstacao *p) { m_servicos.classificacao = ouVazia(p, m_classificacaoVazia); }
 void EstacaoPesagem::setImpressao(ImpressaoEstacao *p) { m_servicos.impressao = ouVazia(p, m_impressaoVazia); }
@@ -426,15 +427,64 @@ void EstacaoPesagem::trabalhoTemporizado(const QString &tipo, std::function<void
     m_etapa.quandoLivre(tipo, std::move(trabalho));
 }
 
+void EstacaoPesagem::entraCampo(const QString &controle)
+{
+    m_etapa.emSequencia(QStringLiteral("entra ") + controle, [this, controle] {
+        if (controle == C::Peso1)
+            m_registro->entraPeso1();
+        else if (controle == C::Peso2)
+            m_registro->entraPeso2();
+    });
+}
+
+void EstacaoPesagem::saiCampo(const QString &controle)
+{
+    m_etapa.emSequencia(QStringLiteral("sai ") + controle, [this, controle] {
+        if (controle == C::Peso1)
+            m_registro->saiPeso1();
+        else if (controle == C::Peso2)
+            m_registro->saiPeso2();
+    });
+}
+
+bool EstacaoPesagem::teclaCampo(const QString &controle, QChar tecla)
+{
+    bool usada = true;
+    m_etapa.executa(QStringLiteral("tecla ") + controle, [&] {
+        if (controle == C::Peso1)
+            usada = m_registro->teclaPeso1(tecla);
+        else if (controle == C::Peso2)
+            usada = m_registro->teclaPeso2(tecla);
+        else
+            usada = false;
+    });
+    return usada;
+}
+
+void EstacaoPesagem::saiTara(double tara)
+{
+    m_etapa.emSequencia(QStringLiteral("sai tara"), [this, tara] { m_registro->saiTara(tara); });
+}
+
+void EstacaoPesagem::geraPeso()
+{
+    m_etapa.executa(QStringLiteral("Gera Peso"), [this] { m_registro->geraPeso(); });
+}
+
+void EstacaoPesagem::setPesagemAutomatica(bool automatico)
+{
+    m_registro->setPesagemAutomatica(automatico);
+}
+
+bool EstacaoPesagem::pesoLido(int lado, double peso, qint32 fator)
+{
+    if (!aceitaLeitura())
+        return false;
+    return m_etapa.executa(QStringLiteral("peso lido"), [&] { m_registro->pesoLido(lado, peso, fator); });
+}
+
 bool EstacaoPesagem::aceitaLeitura() const
 {
     return !m_etapa.ocupada() && !m_estado.pausa_leitura;
 }
 
-void EstacaoPesagem::LiberaMemoria()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    QCoreApplication::processEvents();
-}

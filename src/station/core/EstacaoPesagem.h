@@ -11,9 +11,12 @@
 #include "LoteEstacao.h"
 #include "ParametrosPesagem.h"
 #include "PrincipalPesagem.h"
+#include "RegistroCarcaca.h"
+#include "RegistroPesagem.h"
 #include "ServicosEstacao.h"
 #include "SonsEstacao.h"
 #include "TBalanca.h"
+#include "TotaisLote.h"
 
 #include <QObject>
 #include <QStringList>
@@ -94,6 +97,21 @@ public:
     // A key of the form's key preview (Enter as '\r').
     LeitorCodigoBarrasTeclado::Tecla FormKeyPress(QChar caracter);
 
+    // The weight fields and the tare field: the focus entering and leaving
+    // them and their keys (Enter as '\r').  Focus events are never lost:
+    // during a step they wait and run after it, in order.  A key is true when
+    // it was used or discarded.
+    void entraCampo(const QString &controle);
+    void saiCampo(const QString &controle);
+    bool teclaCampo(const QString &controle, QChar tecla);
+    void saiTara(double tara);
+    // "Gera Peso" (Shift+F12) and "&Pesagem Automática".
+    void geraPeso();
+    void setPesagemAutomatica(bool automatico);
+    // The scale's stable (or, in manual mode, current) weight for a side;
+    // dropped while the station may not take readings.
+    bool pesoLido(int lado, double peso, qint32 fator);
+
     // Work of a timer: runs now, or when the step that runs ends.
     void trabalhoTemporizado(const QString &tipo, std::function<void()> trabalho);
     // Whether a scale reading may be applied now.
@@ -102,8 +120,6 @@ public:
     // atualiza_especie_combo: 0 reopens the lot's species; 1 selects the
     // species the server proposes for the lot's next animal.
     void atualiza_especie_combo(int p);
-    // Gives freed memory back to the system and lets pending events run.
-    static void LiberaMemoria();
 
     // Whether the traceability integration is configured (Q_TestaMetodo).
     bool integracaoConfigurada() const { return m_integracaoConfigurada; }
@@ -119,6 +135,9 @@ public:
     ConexoesEstacao &conexoes() { return m_conexoes; }
     AtalhosFator &atalhosFator() { return m_atalhos; }
     LoteEstacao &lote() { return *m_lote; }
+    RegistroPesagem &registro() { return *m_registro; }
+    RegistroCarcaca &carcaca() { return *m_carcaca; }
+    TotaisLote &totais() { return m_totais; }
     EtapaEstacao &etapa() { return m_etapa; }
     const SonsEstacao &sons() const { return m_sons; }
     TBalanca &objBalanca() { return m_objBalanca; }
@@ -151,14 +170,15 @@ private:
     EnderecamentoEstacao m_enderecamento;
     ConexoesEstacao m_conexoes;
     AtalhosFator m_atalhos;
+    TotaisLote m_totais;
     TBalanca m_objBalanca;
     SonsEstacao m_sons;
     LeitorCodigoBarrasTeclado m_scanner;
     QStringList m_stringbalanca;
     QStringList m_stringbalancaLog;
 
-    // The parts that do nothing, until others are plugged in.
-    AberturaPesagem m_aberturaVazia;
+    // The parts that do nothing, until others are plugged in (opening the
+    // weighing is the station's own RegistroPesagem).
     AquisicaoEstacao m_aquisicaoVazia;
     ClassificacaoEstacao m_classificacaoVazia;
     ImpressaoEstacao m_impressaoVazia;
@@ -169,5 +189,7 @@ private:
 
     ContextoEstacao m_contexto;
     std::unique_ptr<LoteEstacao> m_lote;
+    std::unique_ptr<RegistroCarcaca> m_carcaca;
+    std::unique_ptr<RegistroPesagem> m_registro;
     bool m_integracaoConfigurada = false;
 };

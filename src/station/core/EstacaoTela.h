@@ -29,6 +29,10 @@ public:
     // A colour by name ("red", "green", "black", ...), for the text of a label.
     virtual void colore(const QString &controle, const QString &cor) = 0;
 
+    // A check box or switch.
+    virtual bool marcado(const QString &controle) const = 0;
+    virtual void marca(const QString &controle, bool marcado) = 0;
+
     virtual void foca(const QString &controle) = 0;
     // Makes a tab of the page control the shown one.
     virtual void mostraAba(const QString &aba) = 0;

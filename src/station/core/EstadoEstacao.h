@@ -29,6 +29,10 @@ struct EstadoEstacao
     bool terminalDIF = false;          // VerificaTerminalDIF
     int atualizar_parametros_pesagem = 0;
 
+    // "&Pesagem Automática": the scale's stable weight registers a side when
+    // its field is left; unchecked, the operator confirms with Enter.
+    bool automatico = true;
+
     // The carcass being weighed.
     double ultimo_numero_carcaca = 0;  // highest side number handed out in the lot
     bool leu_peso1 = false;            // the scale delivered side 1 / side 2

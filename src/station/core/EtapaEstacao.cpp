@@ -9,9 +9,18 @@ void EtapaEstacao::quandoLivre(const QString &tipo, std::function<void()> trabal
         return;
     }
     for (const Adiado &adiado : std::as_const(m_adiados))
-        if (adiado.tipo == tipo)
+        if (adiado.unico && adiado.tipo == tipo)
             return;
-    m_adiados.append({tipo, std::move(trabalho)});
+    m_adiados.append({tipo, std::move(trabalho), true});
+}
+
+void EtapaEstacao::emSequencia(const QString &nome, std::function<void()> trabalho)
+{
+    if (!ocupada()) {
+        executa(nome, std::move(trabalho));
+        return;
+    }
+    m_adiados.append({nome, std::move(trabalho), false});
 }
 
 void EtapaEstacao::executaAdiados()

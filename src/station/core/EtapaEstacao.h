@@ -50,6 +50,11 @@ public:
     // waiting is not queued twice.
     void quandoLivre(const QString &tipo, std::function<void()> trabalho);
 
+    // An event that must not be lost nor reordered (the focus moving between
+    // the weight fields): runs at once when no step runs, otherwise after
+    // the step ends, in the order the events came.
+    void emSequencia(const QString &nome, std::function<void()> trabalho);
+
     // Number of kinds of work waiting (for the screen's status and tests).
     int adiados() const { return int(m_adiados.size()); }
 
@@ -75,6 +80,7 @@ private:
     struct Adiado {
         QString tipo;
         std::function<void()> trabalho;
+        bool unico = true; // one of its kind waits at most
     };
 
     void executaAdiados();

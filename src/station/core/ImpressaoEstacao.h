@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PedidoEtiqueta.h"
+
 #include <QVariant>
 
 // The printing requests of the station: label printers, second copies,
@@ -18,13 +20,32 @@ public:
     // F11: a second copy of a label.
     virtual void segundaVia() {}
 
+    // Slaughter labels: one carcass or side, and the final-classification
+    // labels of a completed carcass.
+    virtual void imprimirEtiqueta(const PedidoEtiqueta &pedido) { (void)pedido; }
+    virtual void imprimirEtiquetaClassificacaoFinal(const QVariant &idCarcacaPesagem) { (void)idCarcacaPesagem; }
+
     // The lot report: "Imprimir Romaneio", the subtotal (grand total or lot
-    // totalization) and the species-spanning totals.
+    // totalization), the species-spanning totals, its header, and the lines
+    // of a carcass (side 1 after the carcasses not yet printed, side 2).
     virtual void imprimirRomaneio() {}
     virtual void SubTotal(bool totalGeral) { (void)totalGeral; }
     virtual void ImprimeTotalizacao() {}
-    // The tape slips: the tape-1 subtotal, and the tape-2 slip started in
-    // the background (never cancelled by closing the station).
+    virtual void ImprimeCabecalho() {}
+    virtual void ImprimePesosCarcaca1() {}
+    virtual void ImprimePesosCarcaca2() {}
+    virtual void alternaColuna() {}
+    // The tape slips: the header of tape 1 and of the lot, the carcass lines,
+    // the tape-1 subtotal, and the tape-2 slip started in the background
+    // (never cancelled by closing the station).
+    virtual void ImprimeCabecalhoFita1() {}
+    virtual void ImprimeCabecalhoLoteFita1() {}
+    virtual void ImprimePesosCarcaca1Fita1() {}
+    virtual void ImprimePesosCarcaca2Fita1() {}
     virtual void subTotalFita1() {}
     virtual void iniciaExtratoFita2() {}
+    // "Deseja reimprimir o romaneio?" answered Yes.
+    virtual void reimprimeRomaneio() {}
+    // Opening the weighing: the lot report prints its totals again.
+    virtual void reiniciaRomaneio() {}
 };

@@ -317,9 +317,9 @@ void LoteEstacao::fechaLote(bool todosOsCampos)
                                      ControlesEstacao::NumeroCarcaca2, ControlesEstacao::Peso2})
             tela.escreve(campo, QString());
     m_contexto.principal.close();
-    m_contexto.servicos.resumos->fechaResumos();
+    m_contexto.fechaResumos();
     regraSeletores();
-    m_contexto.servicos.resumos->AtualizaGrids();
+    m_contexto.AtualizaGrids();
 }
 
 void LoteEstacao::regraSeletores()

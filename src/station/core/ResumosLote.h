@@ -1,7 +1,7 @@
 #pragma once
 
-// The lot totals and summaries on screen.  The station asks for them at its
-// fixed points; until they are plugged in, nothing is shown.
+// The lot summaries on screen beyond the lot totals.  The station asks for
+// them at its fixed points; until they are plugged in, nothing is shown.
 class ResumosLote
 {
 public:
@@ -9,9 +9,9 @@ public:
 
     // Start-up: which summary panels the company shows.
     virtual void configuraPaineis() {}
-    // AtualizaGrids: refreshes the totals and every summary.
+    // Refreshes every summary (the lot totals are refreshed before).
     virtual void AtualizaGrids() {}
-    // Closes the typification and weight-class summaries and the totals.
+    // Closes the typification and weight-class summaries.
     virtual void fechaResumos() {}
     // "Gra&xaria".
     virtual void graxaria() {}

@@ -1,7 +1,11 @@
 #pragma once
 
-// The slaughter sequence of the register: its display at the station and
-// the next animal to weigh.  Until it is plugged in, nothing is shown.
+#include <QVariant>
+
+// The slaughter sequence of the register: its display at the station, the
+// gate and the out-of-sequence check when the side-1 field is entered, and
+// what the next animal to weigh brings to the record.  Until it is plugged
+// in, every check passes and the register brings nothing.
 class SequenciaAbate
 {
 public:
@@ -11,4 +15,15 @@ public:
     virtual void configuraDisplay() {}
     // Refreshes the display of the next sequence.
     virtual void atualizaDisplay() {}
+    // Opening the weighing: the register data of the lot.
+    virtual void AtualizaDadosPesagem() {}
+    // Entering the side-1 field: the gate (false stops) and the
+    // out-of-sequence check (false: the side is not prepared).
+    virtual bool verificaSequencia() { return true; }
+    virtual bool verificaForaSequencia() { return true; }
+    // The next register row: its slaughter sequence (null when none), and
+    // the side-2 address and destination it carries (0 when none).
+    virtual QVariant proximaSequenciaAbate() { return {}; }
+    virtual QVariant vIdEnderecoAlmoxarifadoB() { return 0; }
+    virtual QVariant vIdtipificacaoGadoB() { return 0; }
 };

@@ -119,6 +119,9 @@ void TF_PesagemAbateDetalhe::ligaComandos()
     for (const auto &[acao, controle] : focos)
         ExceptionGuard::connect(acao, &QAction::triggered, this, [this, c = controle] { m_estacao.vaiPara(c); });
 
+    ExceptionGuard::connect(GeraPeso1, &QAction::triggered, this, [this] { m_estacao.geraPeso(); });
+    ExceptionGuard::connect(CheckBox2, &QCheckBox::toggled, this,
+                            [this](bool marcado) { m_estacao.setPesagemAutomatica(marcado); });
     for (int i = 0; i < Atalhos.size(); ++i)
         ExceptionGuard::connect(Atalhos[i], &QAction::triggered, this, [this, n = i + 1] { m_estacao.atalhoFator(n); });
 }
@@ -167,8 +170,9 @@ void TF_PesagemAbateDetalhe::reject()
 
 bool TF_PesagemAbateDetalhe::eventFilter(QObject *watched, QEvent *event)
 {
-    // The scanner's keys, seen once, where they are delivered.
+    // The form sees every event of its controls first (key preview).
     if (event->type() == QEvent::KeyPress && isVisible()) {
+        // The scanner's keys, seen once, where they are delivered.
         auto *tecla = static_cast<QKeyEvent *>(event);
         QWidget *focado = QApplication::focusWidget();
         const bool destino = focado ? watched == focado : watched == this;
@@ -179,6 +183,26 @@ bool TF_PesagemAbateDetalhe::eventFilter(QObject *watched, QEvent *event)
             if (resultado.engolida || resultado.semEnterDoFormulario)
                 return true;
         }
+    }
+    // The weight and tare fields drive the registration of the sides.
+    if (watched == DBEdit2 || watched == DBEdit4 || watched == NumEdit1) {
+        const QString campo = watched->objectName();
+        bool usada = false;
+        ExceptionGuard::run([&] {
+            if (event->type() == QEvent::FocusIn && watched != NumEdit1)
+                m_estacao.entraCampo(campo);
+            else if (event->type() == QEvent::FocusOut && watched == NumEdit1)
+                m_estacao.saiTara(NumEdit1->text().toDouble());
+            else if (event->type() == QEvent::FocusOut)
+                m_estacao.saiCampo(campo);
+            else if (event->type() == QEvent::KeyPress && watched != NumEdit1) {
+                const auto *tecla = static_cast<QKeyEvent *>(event);
+                if (tecla->text().size() == 1)
+                    usada = m_estacao.teclaCampo(campo, tecla->text().at(0));
+            }
+        });
+        if (usada)
+            return true;
     }
     return TCF_PesagemAbateDetalhe::eventFilter(watched, event);
 }

@@ -138,6 +138,18 @@ void TelaEstacaoWidgets::colore(const QString &controle, const QString &cor)
     }
 }
 
+bool TelaEstacaoWidgets::marcado(const QString &controle) const
+{
+    auto *botao = qobject_cast<QAbstractButton *>(objeto(controle));
+    return botao && botao->isChecked();
+}
+
+void TelaEstacaoWidgets::marca(const QString &controle, bool marcado)
+{
+    if (auto *botao = qobject_cast<QAbstractButton *>(objeto(controle)))
+        botao->setChecked(marcado);
+}
+
 void TelaEstacaoWidgets::foca(const QString &controle)
 {
     if (QWidget *w = widget(controle))

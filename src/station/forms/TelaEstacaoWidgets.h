@@ -21,6 +21,8 @@ public:
     void somenteLeitura(const QString &controle, bool somenteLeitura) override;
     void escreve(const QString &controle, const QString &texto) override;
     void colore(const QString &controle, const QString &cor) override;
+    bool marcado(const QString &controle) const override;
+    void marca(const QString &controle, bool marcado) override;
     void foca(const QString &controle) override;
     void mostraAba(const QString &aba) override;
     bool podeFocar(const QString &controle) const override;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "PedidoEtiqueta.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class Query;
+class TotaisLote;
+struct ContextoEstacao;
+
+// The carcass working record: the row of Q_Principal being inserted or
+// edited, and what happens when it is started, loaded, posted and written.
+// A carcass goes New (id and provisional side numbers taken, nothing
+// stored) -> Side 1 stored (PESO2 = 0, kept in edit) -> Complete.  Every
+// write is one unit of work: the row of a new carcass takes its side
+// numbers from the lot under the lot's lock in the same unit that inserts
+// it, so two stations never store the same numbers.
+class RegistroCarcaca
+{
+public:
+    RegistroCarcaca(ContextoEstacao &contexto, TotaisLote &totais);
+    ~RegistroCarcaca();
+    RegistroCarcaca(const RegistroCarcaca &) = delete;
+    RegistroCarcaca &operator=(const RegistroCarcaca &) = delete;
+
+    // A new record is appended and prepared (id, lot, provisional side
+    // numbers, zero weights, the lookups' choices).
+    void novoRegistro();
+    // The current (stored) record is put in edit with its choices shown.
+    void editaRegistro();
+
+    // Posts the working record: the values copied before every post, the
+    // post, and what follows it (writing the row, label, lines, next record).
+    void posta();
+    // Writes a side-1 registration: the row is stored (inserted with its side
+    // numbers, or updated) and the record stays in edit.
+    void gravaPrimeiraBanda();
+
+    // The weight class of a total weight; with the discount when the
+    // company deducts it by default.  Throws the operator's message when the
+    // company has none for the species.
+    void classificaPeso(double total, bool comDesconto);
+
+    // The highest side number of the lot in the database (0 when none).
+    double maiorNumeroCarcaca();
+    // The lowest carcass key of the lot (null when none).
+    QVariant primeiraCabeca();
+
+    // Applies and commits the pending change in one unit (a new row takes
+    // its side numbers there); a failure is shown as a write error.
+    void grava();
+
+    bool UsaEtiquetaAbate() const;
+    bool ImprimirEtiquetaRastreadaSimultanea() const;
+    PedidoEtiqueta pedidoEtiqueta(const QVariant &idCarcacaPesagem, int banda) const;
+
+    // Whether the side-2 classification follows side 1 (the check box is
+    // checked and shown, or not shown at all).
+    bool mesmaClassificacaoBanda2() const;
+
+    // The working set's current record.
+    double peso() const;
+    double peso2() const;
+    bool pesagemUnica() const;
+    bool emEdicao() const;
+
+    static QString mensagemSemClassificacao();
+    static QString mensagemCamaraEsgotada(const QString &endereco);
+
+private:
+    void antesDePostar();
+    void depoisDePostar();
+    void erroDeGravacao(const std::exception &erro);
+    void leRegistroAbate(const QVariant &idCarcaca);
+    void verificaCamara();
+    int parametro(const QString &coluna) const;
+    QVariant valorParametro(const QString &coluna) const;
+    int operadorImprime() const;
+    void define(const QString &campo, const QVariant &valor);
+
+    ContextoEstacao &m_contexto;
+    TotaisLote &m_totais;
+    std::unique_ptr<Query> m_maiorNumero;
+    std::unique_ptr<Query> m_primeiraCabeca;
+    std::unique_ptr<Query> m_registroAbate;
+    std::unique_ptr<Query> m_qualidadeAutomatica;
+};

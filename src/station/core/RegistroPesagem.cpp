@@ -1,0 +1,557 @@
+#include "RegistroPesagem.h"
+
+#include "AtalhosFator.h"
+#include "ConexoesEstacao.h"
+#include "ConsultasEstacao.h"
+#include "ContextoEstacao.h"
+#include "ControlesEstacao.h"
+#include "DecimaisGlobais.h"
+#include "Dispositivo.h"
+#include "EnderecamentoEstacao.h"
+#include "EstacaoTela.h"
+#include "EstadoEstacao.h"
+#include "LiberaMemoria.h"
+#include "ListaLotesEstacao.h"
+#include "LoteEstacao.h"
+#include "ModuleError.h"
+#include "OperatorUi.h"
+#include "ParametrosPesagem.h"
+#include "PrincipalPesagem.h"
+#include "RegistroCarcaca.h"
+#include "TotaisLote.h"
+
+namespace C = ControlesEstacao;
+
+namespace {
+
+const QString layoutFita = QStringLiteral("LAYOUT_F");
+const QString layoutPagina = QStringLiteral("LAYOUT_A");
+
+bool enter(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+} // namespace
+
+RegistroPesagem::RegistroPesagem(ContextoEstacao &contexto, RegistroCarcaca &registro, TotaisLote &totais,
+                                 LoteEstacao &lote)
+    : m_contexto(contexto), m_registro(registro), m_totais(totais), m_lote(lote),
+      m_espera([](int ms) { AguardaProcessando(ms); })
+{
+}
+
+RegistroPesagem::~RegistroPesagem() = default;
+
+int RegistroPesagem::parametro(const QString &coluna) const
+{
+    return m_contexto.consultas.Q_Parametro.value(coluna).toInt();
+}
+
+int RegistroPesagem::operadorImprime() const
+{
+    return m_contexto.consultas.Q_Veri_Permissao.value(QStringLiteral("IMPRIMIR_PESAGEM_CARCACA")).toInt();
+}
+
+bool RegistroPesagem::arquivo() const
+{
+    return !m_contexto.estado.arquivo_balanca.isEmpty();
+}
+
+void RegistroPesagem::atualizaGrids()
+{
+    m_contexto.AtualizaGrids();
+}
+
+void RegistroPesagem::leEspecie()
+{
+    const LookupDataSet &especie = m_contexto.consultas.Q_Especie;
+    m_contexto.estado.PesoMinimo = especie.value(QStringLiteral("PESO_MINIMO")).toDouble();
+    m_pesagemEspecie = especie.value(QStringLiteral("PESAGEM")).toString();
+}
+
+void RegistroPesagem::configuraSeBalancaRede()
+{
+    if (m_contexto.conexoes.parametroPeriferico().balancaComunicacao == QLatin1String("I"))
+        m_contexto.conexoes.ConfiguraConexoes();
+}
+
+// --- Opening the weighing ---------------------------------------------------
+
+void RegistroPesagem::abrePesagem()
+{
+    ContextoEstacao &x = m_contexto;
+    EstadoEstacao &estado = x.estado;
+    EstacaoTela &tela = x.tela;
+    for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
+        tela.habilita(controle, true);
+
+    x.servicos.sequencia->AtualizaDadosPesagem();
+    x.parametros.VerificaOrdemProducaoTendal();
+    if (x.parametros.valorTara < 0) {
+        OperatorUi::current().message(QStringLiteral("O valor da tara não pode ser menor que zero."),
+                                      QStringLiteral("Erro"), OperatorUi::Icon::Error);
+        tela.foca(C::TaraEditor);
+        return;
+    }
+    m_lote.atualizaSelecaoLote();
+    m_lote.atualizaProximoLote();
+
+    x.servicos.impressao->reiniciaRomaneio();
+    estado.totalizou_lote = false;
+    estado.conta_cabeca = 0;
+
+    x.principal.abre(x.lista.lote(), x.lista.nomeEstacao());
+    estado.vazio = x.principal.isEmpty();
+    atualizaGrids();
+    estado.ultimo_numero_carcaca = m_registro.maiorNumeroCarcaca();
+    selecionaRegistro();
+
+    tela.habilita(C::AbrirPesagem, false);
+    habilitaSeletores();
+    if (!estado.automatico && tela.controleFocado() != C::Peso2)
+        tela.foca(C::Especie);
+
+    cabecalhoRomaneio();
+
+    tela.habilita(C::TaraEditor, false);
+    estado.Nova_Pesagem = true;
+    ConexoesEstacao &conexoes = x.conexoes;
+    if (!conexoes.balancaRede() || !conexoes.ssClientBalanca.ativo()) {
+        conexoes.ConfiguraConexoes();
+        estado.pausa_leitura = true;
+    }
+    tela.habilita(C::ImprimirRomaneio, parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 1 || operadorImprime() == 1);
+
+    if (estado.automatico && parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")) != 0
+        && tela.controleFocado() != C::Peso2)
+        tela.foca(C::Peso1);
+    const EnderecamentoEstacao &enderecamento = x.enderecamento;
+    tela.habilita(C::Enderecamento, !(enderecamento.utiliza_endereco_rastr && enderecamento.existe_registro_abate));
+    tela.habilita(C::Aba1, true);
+    tela.habilita(C::Aba2, true);
+    if (parametro(QStringLiteral("LOCAL_IMP_ETQ_RASTREABILIDADE")) == 1)
+        tela.mostra(C::SegundaVia, true);
+    estado.pausa_leitura = false;
+}
+
+void RegistroPesagem::selecionaRegistro()
+{
+    ContextoEstacao &x = m_contexto;
+    EstadoEstacao &estado = x.estado;
+    PrincipalPesagem &principal = x.principal;
+    if (m_registro.emEdicao())
+        return;
+    // The last carcass of this station with side 1 only is resumed at side 2.
+    if (!principal.isEmpty()) {
+        principal.setCurrentRow(principal.recordCount() - 1);
+        if (principal.value(QStringLiteral("Peso")).toDouble() > 0 && principal.value(QStringLiteral("Peso2")).toDouble() == 0
+            && principal.value(QStringLiteral("PESAGEM_UNICA")).toString() != QLatin1String("U")) {
+            m_registro.editaRegistro();
+            estado.primeira_cabeca = m_registro.primeiraCabeca();
+            x.tela.foca(C::Peso2);
+            leEspecie();
+            estado.leu_peso1 = m_pesagemEspecie != QLatin1String("U");
+            return;
+        }
+    }
+    m_registro.novoRegistro();
+    estado.primeira_cabeca = principal.value(QStringLiteral("ID_CARCACA_PESAGEM"));
+}
+
+void RegistroPesagem::habilitaSeletores()
+{
+    EstacaoTela &tela = m_contexto.tela;
+    if (parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")) <= 0)
+        return;
+    for (const QString &seletor : {C::Especie, C::Destino, C::TipificacaoCarcaca, C::Qualidade})
+        tela.somenteLeitura(seletor, false);
+    for (const QString &seletor : {C::Especie, C::Destino, C::TipificacaoCarcaca})
+        tela.habilita(seletor, true);
+    tela.habilita(C::Qualidade, parametro(QStringLiteral("UTILIZA_CLASS_AUTO_CARCACA")) == 0);
+    if (tela.visivel(C::Enderecamento)) {
+        tela.somenteLeitura(C::Enderecamento, false);
+        tela.habilita(C::Enderecamento, true);
+        ConsultasEstacao &c = m_contexto.consultas;
+        if (c.Q_Enderecamento.currentRow() >= 0)
+            c.abreCamara(c.Q_Enderecamento.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")), m_contexto.lista.dataAbate());
+    }
+}
+
+void RegistroPesagem::cabecalhoRomaneio()
+{
+    ContextoEstacao &x = m_contexto;
+    EstacaoTela &tela = x.tela;
+    ImpressaoEstacao &impressao = *x.servicos.impressao;
+    tela.habilita(C::TotalizarLote, false);
+    tela.habilita(C::ImprimirRomaneio, false);
+    if (x.estado.layout_pesagem == layoutFita) {
+        impressao.ImprimeCabecalhoFita1();
+        impressao.ImprimeCabecalhoLoteFita1();
+    } else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) != 0) {
+        tela.habilita(C::ImprimirRomaneio, true);
+    } else if (operadorImprime() == 1) {
+        tela.habilita(C::TotalizarLote, true);
+        tela.habilita(C::ImprimirRomaneio, true);
+        if (x.estado.vazio) {
+            if (x.estado.layout_pesagem != layoutPagina)
+                impressao.ImprimeCabecalho();
+        } else if (OperatorUi::current().ask(QStringLiteral("Deseja reimprimir o romaneio?"), QStringLiteral("Confirmação"))) {
+            impressao.reimprimeRomaneio();
+        } else if (x.estado.layout_pesagem != layoutPagina) {
+            impressao.ImprimeCabecalho();
+        }
+    }
+}
+
+bool RegistroPesagem::LoteTodoPesado()
+{
+    if (!m_totais.aberto() || !m_contexto.principal.isOpen() || m_totais.restantes() > 0)
+        return false;
+    OperatorUi::current().message(mensagemTodoPesado(), QStringLiteral("Atenção"), OperatorUi::Icon::Warning);
+    return true;
+}
+
+// --- The side-1 field -------------------------------------------------------
+
+void RegistroPesagem::entraPeso1()
+{
+    ContextoEstacao &x = m_contexto;
+    EstacaoTela &tela = x.tela;
+    if (tela.visivel(C::Aba2))
+        tela.mostraAba(C::Aba1);
+    if (!m_registro.emEdicao() && !tela.habilitado(C::AbrirPesagem) && x.principal.isOpen())
+        m_registro.novoRegistro();
+    atualizaGrids();
+    if (x.servicos.sequencia->verificaSequencia() && x.servicos.sequencia->verificaForaSequencia()) {
+        leEspecie();
+        if (arquivo()) {
+            tela.habilita(C::LigaArquivo, true);
+            x.servicos.aquisicao->ligaArquivo();
+        }
+    }
+    configuraSeBalancaRede();
+}
+
+void RegistroPesagem::saiPeso1()
+{
+    m_contexto.estado.gerando_Estorno = false;
+    if (!m_contexto.estado.automatico || m_registro.peso() <= 0)
+        return;
+    if (LoteTodoPesado()) {
+        m_contexto.tela.foca(C::Peso1);
+        return;
+    }
+    RegistraPrimeiroPeso();
+}
+
+bool RegistroPesagem::teclaPeso1(QChar tecla)
+{
+    if (m_contexto.estado.automatico)
+        return true;
+    if (!enter(tecla))
+        return false;
+    if (m_registro.peso() > 0 && !LoteTodoPesado()) {
+        RegistraPrimeiroPeso();
+        if (m_registro.pesagemUnica() && m_registro.peso() > 0) {
+            RegistraSegundoPeso();
+            m_contexto.tela.foca(C::Peso1);
+        }
+    }
+    return true;
+}
+
+void RegistroPesagem::RegistraPrimeiroPeso()
+{
+    ContextoEstacao &x = m_contexto;
+    EstadoEstacao &estado = x.estado;
+    PrincipalPesagem &principal = x.principal;
+    estado.pausa_leitura = true;
+    const QVariant id = principal.value(QStringLiteral("ID_CARCACA_PESAGEM"));
+    estado.ImprimindoEtiquetaPrimeirabanda = false;
+    try {
+        x.tela.habilita(C::LigaArquivo, false);
+        principal.setValue(QStringLiteral("Espécie"), x.consultas.Q_Especie.value(QStringLiteral("DESCRICAO")));
+        const QVariant proxima = x.servicos.sequencia->proximaSequenciaAbate();
+        if (!proxima.isNull())
+            principal.setValue(QStringLiteral("Rastreabilidade"), proxima);
+
+        const double peso = m_registro.peso();
+        const bool valido = arquivo() ? peso > estado.PesoMinimo : estado.leu_peso1 && peso > estado.PesoMinimo;
+        if (!valido) {
+            if (x.tela.habilitado(C::Especie))
+                x.tela.foca(C::Especie);
+            throw ModuleError(mensagemPesoMinimo1());
+        }
+
+        estado.peso = 1;
+        ImpressaoEstacao &impressao = *x.servicos.impressao;
+        impressao.alternaColuna();
+        if (estado.layout_pesagem == layoutFita)
+            impressao.ImprimePesosCarcaca1Fita1();
+        else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && operadorImprime() == 1)
+            impressao.ImprimePesosCarcaca1();
+        const bool enviaDados = parametro(QStringLiteral("GRAVA_DADOS_PORTA")) == 1;
+        if (arquivo()) {
+            if (enviaDados)
+                x.servicos.aquisicao->EnviaDados();
+            m_registro.gravaPrimeiraBanda();
+        } else {
+            if (estado.layout_pesagem != layoutFita)
+                m_registro.gravaPrimeiraBanda();
+            if (enviaDados)
+                x.servicos.aquisicao->EnviaDados();
+        }
+
+        if (x.parametros.permite_peso == 1) {
+            x.atalhos.mostraFatorAtual();
+            if (!estado.gerando_Estorno)
+                m_totais.avancaMeiaCabeca();
+        }
+        estado.gerando_Estorno = false;
+        x.servicos.aquisicao->SomOK();
+
+        if (m_registro.emEdicao()) {
+            estado.integracaoRorerade = 1;
+            struct Limpa {
+                EstadoEstacao &e;
+                ~Limpa() { e.integracaoRorerade = 0; }
+            } limpa{estado};
+            m_registro.posta();
+            m_registro.grava();
+            principal.edit();
+        }
+        x.servicos.aquisicao->GravaLogBalanca(id, 1);
+        // (The traceability message of side 1 follows here.)
+        if (estado.automatico)
+            m_espera(300);
+        x.servicos.aquisicao->limpaTextoBalanca();
+        estado.pausa_leitura = false;
+        if (estado.automatico)
+            estado.vIgnorarInteracoesBufferBalanca = 0;
+    } catch (const SilentAbort &) {
+        falha(true, QString());
+    } catch (const std::exception &erro) {
+        falha(true, QString::fromUtf8(erro.what()));
+    }
+}
+
+void RegistroPesagem::falha(bool primeiro, const QString &texto)
+{
+    ContextoEstacao &x = m_contexto;
+    EstacaoTela &tela = x.tela;
+    x.estado.pausa_leitura = true;
+    if (tela.podeFocar(C::Impressora1))
+        tela.foca(C::Impressora1);
+    OperatorUi::current().message((primeiro ? mensagemFalhaPrimeiro() : mensagemFalhaSegundo()) + QLatin1Char('\r') + texto,
+                                  QStringLiteral("Erro"), OperatorUi::Icon::Error);
+    for (const QString &controle : {C::Estornar, C::Graxaria, C::Peso1, C::Peso2})
+        tela.habilita(controle, false);
+    tela.habilita(C::AbrirPesagem, true);
+    if (primeiro)
+        x.principal.abre(x.lista.lote(), x.lista.nomeEstacao());
+}
+
+// --- The side-2 field -------------------------------------------------------
+
+void RegistroPesagem::entraPeso2()
+{
+    ContextoEstacao &x = m_contexto;
+    EstacaoTela &tela = x.tela;
+    if (tela.visivel(C::Aba2))
+        tela.mostraAba(C::Aba2);
+    if (m_registro.mesmaClassificacaoBanda2())
+        x.servicos.classificacao->CopiaClassificacaoBanda2();
+    atualizaGrids();
+    leEspecie();
+    if (!x.estado.automatico && m_registro.peso() == 0)
+        tela.foca(C::Peso1);
+    if (m_pesagemEspecie == QLatin1String("U"))
+        tela.foca(C::Peso1);
+    configuraSeBalancaRede();
+}
+
+void RegistroPesagem::saiPeso2()
+{
+    ContextoEstacao &x = m_contexto;
+    if (x.estado.automatico) {
+        if (m_registro.pesagemUnica()) {
+            if (m_registro.peso() > 0 && !LoteTodoPesado())
+                RegistraSegundoPeso();
+        } else if (m_registro.peso2() > 0) {
+            if (LoteTodoPesado())
+                x.tela.foca(C::Peso2);
+            else
+                RegistraSegundoPeso();
+        }
+    }
+    x.servicos.sequencia->atualizaDisplay();
+    x.estado.gerando_Estorno = false;
+}
+
+bool RegistroPesagem::teclaPeso2(QChar tecla)
+{
+    ContextoEstacao &x = m_contexto;
+    if (m_registro.pesagemUnica() && m_registro.peso() > 0) {
+        RegistraSegundoPeso();
+        return true;
+    }
+    if (x.estado.automatico) {
+        if (enter(tecla) && m_registro.peso2() == 0)
+            x.tela.foca(C::Peso1);
+        return true;
+    }
+    if (!enter(tecla))
+        return false;
+    if (m_registro.peso2() > 0 && !LoteTodoPesado()) {
+        RegistraSegundoPeso();
+        x.tela.foca(C::Peso1);
+    }
+    return true;
+}
+
+void RegistroPesagem::RegistraSegundoPeso()
+{
+    ContextoEstacao &x = m_contexto;
+    EstadoEstacao &estado = x.estado;
+    PrincipalPesagem &principal = x.principal;
+    EstacaoTela &tela = x.tela;
+    estado.pausa_leitura = true;
+    const QVariant id = principal.value(QStringLiteral("ID_CARCACA_PESAGEM"));
+    try {
+        const bool unica = m_registro.pesagemUnica();
+        if (m_registro.peso2() == 0 && !unica) {
+            // Nothing to register.
+            if (x.servicos.aquisicao->arquivoLigado())
+                tela.foca(estado.automatico ? C::Peso2 : C::Especie);
+            else if (principal.state() == CachedUpdateDataSet::State::Edit && m_registro.peso() > 0)
+                tela.foca(C::Peso2);
+        } else {
+            ConsultasEstacao &c = x.consultas;
+            if (tela.visivel(C::Aba2) && m_registro.peso2() > 0) {
+                if (m_registro.mesmaClassificacaoBanda2())
+                    x.servicos.classificacao->CopiaClassificacaoBanda2();
+            }
+            leEspecie();
+            if (!m_registro.emEdicao())
+                principal.edit();
+            if (tela.visivel(C::Aba2) && m_registro.peso2() > 0) {
+                principal.setValue(QStringLiteral("ID_TIPIFICACAO_GADO_B"), c.Q_SiglaTipificacaoBD2.value(QStringLiteral("ID_TIPIFICACAO_GADO")));
+                principal.setValue(QStringLiteral("ID_QUALIDADE_CARCACA_B"), c.Q_QualidadeCarcacaBD2.value(QStringLiteral("ID_QUALIDADE_CARCACA")));
+                principal.setValue(QStringLiteral("ID_ENDERECO_ALMOXARIFADO_B"),
+                                   c.Q_EnderecamentoBD2.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")));
+            }
+            principal.setValue(QStringLiteral("PESAGEM_UNICA"), m_pesagemEspecie);
+            const bool enviaDados = !arquivo() && parametro(QStringLiteral("GRAVA_DADOS_PORTA")) == 1;
+            if (!unica) {
+                const double peso2 = m_registro.peso2();
+                const bool valido = arquivo() ? !(peso2 > 0) || peso2 > estado.PesoMinimo
+                                              : estado.leu_peso2 && peso2 > estado.PesoMinimo;
+                if (!valido) {
+                    if (tela.habilitado(C::Especie))
+                        tela.foca(C::Especie);
+                    throw ModuleError(arquivo() ? mensagemPesoMinimo1() : mensagemPesoMinimo2());
+                }
+                const double total = m_registro.peso() + peso2;
+                principal.setValue(QStringLiteral("Total"), total);
+                if (total > 0)
+                    m_registro.classificaPeso(total, true);
+                estado.peso = 2;
+                if (enviaDados)
+                    x.servicos.aquisicao->EnviaDados();
+                if (m_registro.emEdicao())
+                    m_registro.posta();
+            } else {
+                principal.setValue(QStringLiteral("Peso2"), 0);
+                const double total = m_registro.peso();
+                principal.setValue(QStringLiteral("Total"), total);
+                if (total > 0)
+                    m_registro.classificaPeso(total, true);
+                estado.peso = 2;
+                if (enviaDados)
+                    x.servicos.aquisicao->EnviaDados();
+                if (m_registro.emEdicao())
+                    m_registro.posta();
+                tela.foca(!estado.automatico && !arquivo() ? C::Especie : C::Peso1);
+            }
+        }
+        estado.leu_peso1 = m_registro.peso() > 0;
+        estado.leu_peso2 = m_registro.peso2() > 0;
+        estado.gerando_Estorno = false;
+        x.servicos.aquisicao->GravaLogBalanca(id, 2);
+        x.servicos.aquisicao->SomOK();
+        if (!m_registro.UsaEtiquetaAbate() && m_registro.ImprimirEtiquetaRastreadaSimultanea())
+            x.servicos.impressao->imprimirEtiquetaClassificacaoFinal(estado.ultima_cabeca);
+        if (estado.automatico)
+            m_espera(300);
+        x.servicos.aquisicao->limpaTextoBalanca();
+        estado.pausa_leitura = false;
+        if (estado.automatico)
+            estado.vIgnorarInteracoesBufferBalanca = 0;
+        // (The traceability message of side 2 follows here.)
+        LiberaMemoria();
+    } catch (const SilentAbort &) {
+        falha(false, QString());
+    } catch (const std::exception &erro) {
+        falha(false, QString::fromUtf8(erro.what()));
+    }
+}
+
+// --- Tare, "Gera Peso", mode and the scale's hand-over ------------------------
+
+void RegistroPesagem::saiTara(double tara)
+{
+    ContextoEstacao &x = m_contexto;
+    x.parametros.valorTara = tara;
+    if (tara < 0) {
+        OperatorUi::current().message(QStringLiteral("O valor da tara não pode ser menor que zero!"), QStringLiteral("Atenção"),
+                                      OperatorUi::Icon::Warning);
+        x.tela.foca(C::TaraEditor);
+        throw SilentAbort();
+    }
+    if (arquivo()) {
+        const QString texto = QStringLiteral("-") + DecimaisGlobais::formataPeso(tara);
+        x.tela.escreve(C::Tara, texto);
+        x.tela.escreve(C::PesoLiquido, texto);
+    }
+    if (x.tela.habilitado(C::Especie) && !x.estado.automatico)
+        x.tela.foca(C::Especie);
+    else
+        x.tela.foca(C::Peso1);
+    x.parametros.taraInformada = tara;
+}
+
+void RegistroPesagem::geraPeso()
+{
+    if (!m_registro.emEdicao())
+        return;
+    const bool lado1 = m_contexto.tela.controleFocado() == C::Peso1;
+    m_contexto.principal.setValue(lado1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), 50);
+}
+
+void RegistroPesagem::setPesagemAutomatica(bool automatico)
+{
+    m_contexto.estado.automatico = automatico;
+    if (automatico) {
+        m_contexto.estado.Nova_Pesagem = true;
+        m_contexto.estado.leu_peso1 = false;
+    }
+}
+
+void RegistroPesagem::pesoLido(int lado, double peso, qint32 fator)
+{
+    ContextoEstacao &x = m_contexto;
+    if (!m_registro.emEdicao())
+        return;
+    EstadoEstacao &estado = x.estado;
+    x.principal.setValue(lado == 1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), peso);
+    if (lado == 1) {
+        estado.leu_peso1 = true;
+        estado.nSequencia1 = fator;
+    } else {
+        estado.leu_peso2 = true;
+        estado.nSequencia2 = fator;
+    }
+    if (estado.automatico)
+        x.tela.foca(lado == 1 ? C::Peso2 : C::Peso1);
+}

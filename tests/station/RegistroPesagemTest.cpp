@@ -1,0 +1,351 @@
+#include "ControlesEstacao.h"
+#include "EstacaoPesagem.h"
+#include "EstacaoTest.h"
+#include "ListaLotesFalsa.h"
+#include "RecordingOperatorUi.h"
+#include "TelaGravada.h"
+
+#include "DatabaseRoutines.h"
+#include "ModuleError.h"
+
+#include <QSqlQuery>
+
+namespace C = ControlesEstacao;
+
+namespace {
+
+struct EtiquetasGravadas : ImpressaoEstacao {
+    void imprimirEtiqueta(const PedidoEtiqueta &pedido) override { pedidos.push_back(pedido); }
+    std::vector<PedidoEtiqueta> pedidos;
+};
+
+struct Linha {
+    int carcaca1 = 0;
+    int carcaca2 = 0;
+    double peso1 = 0;
+    double peso2 = 0;
+    int classe = 0;
+    QVariant desconto;
+};
+
+} // namespace
+
+// Weighing carcasses of lot 500 (40 heads in one pen) at station ESTACAO01:
+// BOI (two sides, minimum 100 kg), BEZERRO (one weighing, minimum 30 kg).
+class RegistroPesagemTest : public EstacaoTest
+{
+public:
+    void insere(const Carcaca &c) { insereCarcaca(c); }
+    void executa(const QString &sql, const QVariantList &valores = {}) { exec(sql, valores); }
+
+protected:
+    void SetUp() override
+    {
+        EstacaoTest::SetUp();
+        exec("UPDATE zepra_pec.especie_gado SET peso_minimo = 100 WHERE id_especie_gado = 1");
+        exec("UPDATE zepra_pec.especie_gado SET peso_minimo = 30 WHERE id_especie_gado = 3");
+        exec("INSERT INTO zepra_pec.classificacao_pesagem (id_classificacao_pesagem, descricao, peso_inicial, peso_final, "
+             "codigo_empresa, id_especie_gado, ativo) VALUES (20, 'Bezerro', 0, 500, 1, 3, 1)");
+        exec("INSERT INTO zepra_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (900, 100)");
+        exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
+             "quantidade) VALUES (1, 900, 1, 40)");
+        exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
+             "quantidade) VALUES (2, 900, 3, 0)");
+        exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
+             "quantidade) VALUES (1, 500, 1, 40)");
+        exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
+             "quantidade) VALUES (2, 500, 2, 0)");
+        exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, imprimir_pesagem_carcaca, "
+             "permite_acompanhar_peso_abate) VALUES (1, ?, 0, 1)",
+             {UsuarioAtual()});
+        exec("UPDATE zepra_pec.lote_abate SET sequencia = 1 WHERE id_lote_abate = 500");
+        // A serial scale on a port this machine does not have (the weights
+        // come from the test).
+        exec("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
+             "VALUES (1, 1, 'ESTACAO01')");
+        exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao, "
+             "comunicacao, porta) VALUES (1, 1, 1, 'S', 'COM99')");
+    }
+
+    void TearDown() override
+    {
+        estacao.reset();
+        EstacaoTest::TearDown();
+    }
+
+public:
+    // The station shown on lot 500 and the weighing opened.
+    void abre()
+    {
+        tela = TelaGravada();
+        lista.carrega(1, dataAbate());
+        lista.setLoteAtual(500);
+        estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
+        estacao->setImpressao(&etiquetas);
+        estacao->registro().setEspera([](int) {});
+        tela.marca(C::PesagemAutomatica, true);
+        estacao->FormCreate();
+        estacao->FormShow();
+        operadorUi.entries.clear();
+        escolheEspecie(1);
+        ASSERT_TRUE(estacao->comando(EstacaoPesagem::Comando::AbrirPesagem));
+    }
+
+    void escolheEspecie(int especie)
+    {
+        ASSERT_TRUE(estacao->consultas().Q_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), especie));
+    }
+
+    // One side as the scale hands it over and as the focus then moves.
+    void pesaLado1(double peso, bool automatico = true)
+    {
+        estacao->entraCampo(C::Peso1);
+        estacao->pesoLido(1, peso, 0);
+        if (automatico)
+            estacao->saiCampo(C::Peso1);
+        else
+            estacao->teclaCampo(C::Peso1, QLatin1Char('\r'));
+    }
+    void pesaLado2(double peso, bool automatico = true)
+    {
+        estacao->entraCampo(C::Peso2);
+        estacao->pesoLido(2, peso, 0);
+        if (automatico)
+            estacao->saiCampo(C::Peso2);
+        else
+            estacao->teclaCampo(C::Peso2, QLatin1Char('\r'));
+    }
+
+    std::vector<Linha> linhas()
+    {
+        std::vector<Linha> out;
+        QSqlQuery q(database->db());
+        q.exec("SELECT carcaca1, carcaca2, peso1, peso2, id_classificacao_pesagem, percentual_desconto_peso "
+               "FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 500 ORDER BY carcaca1");
+        while (q.next())
+            out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
+                           q.value(4).toInt(), q.value(5)});
+        return out;
+    }
+
+    QStringList mensagens() const { return operadorUi.texts(); }
+
+    RecordingOperatorUi operadorUi;
+    TelaGravada tela;
+    ListaLotesFalsa lista;
+    EtiquetasGravadas etiquetas;
+    std::unique_ptr<EstacaoPesagem> estacao;
+};
+
+TEST_P(RegistroPesagemTest, ATwoSideCarcassIsStoredAfterSide1AndCompletedAfterSide2InBothModes)
+{
+    for (const bool automatico : {true, false}) {
+        SCOPED_TRACE(automatico ? "automática" : "manual");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        abre();
+        tela.marca(C::PesagemAutomatica, automatico);
+        estacao->setPesagemAutomatica(automatico);
+        EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+        EXPECT_TRUE(tela.habilitado(C::Peso1));
+        EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça1").toInt(), 1);
+
+        pesaLado1(120.5, automatico);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        EXPECT_EQ(linhas()[0].carcaca1, 1);
+        EXPECT_EQ(linhas()[0].carcaca2, 2);
+        EXPECT_DOUBLE_EQ(linhas()[0].peso1, 120.5);
+        EXPECT_DOUBLE_EQ(linhas()[0].peso2, 0);
+        EXPECT_EQ(linhas()[0].classe, 10);
+        EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 0.5);
+
+        pesaLado2(118, automatico);
+        ASSERT_EQ(linhas().size(), 1u);
+        EXPECT_DOUBLE_EQ(linhas()[0].peso2, 118);
+        EXPECT_EQ(linhas()[0].classe, 11); // 238.5 kg
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+        // The next carcass stands ready with the next two numbers.
+        EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça1").toInt(), 3);
+        EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça2").toInt(), 4);
+        EXPECT_EQ(estacao->estado().conta_cabeca, 1);
+        EXPECT_FALSE(estacao->estado().pausa_leitura);
+        EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 1);
+        estacao.reset();
+    }
+}
+
+TEST_P(RegistroPesagemTest, SideNumbersFollowTheLotsHighestAndAZeroPostStoresNothing)
+{
+    insereCarcaca({7, 500, 1, 150, 140, QStringLiteral("OUTRA"), 0, 1, QVariant(), 37});
+    abre();
+    EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça1").toInt(), 39);
+    // A post of the new record without a weight stores nothing; the next
+    // record takes the same numbers.
+    EXPECT_THROW(estacao->carcaca().posta(), SilentAbort);
+    EXPECT_EQ(linhas().size(), 1u);
+    EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça1").toInt(), 39);
+    EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça2").toInt(), 40);
+    pesaLado1(130);
+    pesaLado2(125);
+    ASSERT_EQ(linhas().size(), 2u);
+    EXPECT_EQ(linhas()[1].carcaca1, 39);
+    EXPECT_EQ(linhas()[1].carcaca2, 40);
+}
+
+TEST_P(RegistroPesagemTest, ASingleWeighingCarcassIsCompleteAfterItsOnlyWeighingWithItsLabelAsSide1)
+{
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, quando_imp_etq_carcaca_abate = 'P', "
+         "id_layout_etq_abate = 5, porta_impressao_etq_abate = 'LPT1'");
+    abre();
+    escolheEspecie(3);
+    pesaLado1(45.5);
+    // Side 2's field sends the focus back; leaving it completes the carcass.
+    estacao->entraCampo(C::Peso2);
+    EXPECT_EQ(tela.focado, C::Peso1);
+    estacao->saiCampo(C::Peso2);
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 45.5);
+    EXPECT_DOUBLE_EQ(linhas()[0].peso2, 0);
+    EXPECT_EQ(linhas()[0].classe, 20);
+    ASSERT_EQ(etiquetas.pedidos.size(), 1u);
+    EXPECT_EQ(etiquetas.pedidos[0].banda, 1);
+    EXPECT_EQ(etiquetas.pedidos[0].idLayout.toInt(), 5);
+    EXPECT_EQ(etiquetas.pedidos[0].porta, QStringLiteral("LPT1"));
+    EXPECT_EQ(etiquetas.pedidos[0].numeroCaixa, QStringLiteral("ISENTO"));
+    EXPECT_EQ(etiquetas.pedidos[0].dataAbate, dataAbate());
+    EXPECT_EQ(estacao->estado().conta_cabeca, 1);
+}
+
+TEST_P(RegistroPesagemTest, ReopeningResumesAHalfWeighedCarcassAtSide2)
+{
+    abre();
+    pesaLado1(120);
+    ASSERT_EQ(linhas().size(), 1u);
+    estacao.reset();
+    abre();
+    EXPECT_EQ(estacao->Q_Principal().state(), CachedUpdateDataSet::State::Edit);
+    EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça1").toInt(), 1);
+    EXPECT_EQ(tela.focado, C::Peso2);
+    EXPECT_TRUE(estacao->estado().leu_peso1);
+    pesaLado2(119);
+    ASSERT_EQ(linhas().size(), 1u);
+    EXPECT_DOUBLE_EQ(linhas()[0].peso2, 119);
+}
+
+TEST_P(RegistroPesagemTest, SidesAreRefusedWithTheirMessagesAndNothingHalfWritten)
+{
+    const QString primeiro = QStringLiteral("Atenção! Problemas ao registrar o primeiro peso desta carcaça!\r");
+    const QString segundo = QStringLiteral("Atenção! Problemas ao registrar o segundo peso desta carcaça!\r");
+    struct Caso {
+        const char *nome;
+        std::function<void(RegistroPesagemTest &)> acao;
+        QString mensagem;
+        size_t linhas;
+    };
+    const Caso casos[] = {
+        {"side 1 at the minimum", [](RegistroPesagemTest &t) { t.pesaLado1(100); },
+         primeiro + QStringLiteral("Peso miníno inválido para está espécie!"), 0},
+        {"side 1 not from the scale",
+         [](RegistroPesagemTest &t) {
+             t.estacao->entraCampo(C::Peso1);
+             t.tela.focado = C::Peso1;
+             t.estacao->geraPeso();
+             t.estacao->Q_Principal().setValue("Peso", 150);
+             t.estacao->saiCampo(C::Peso1);
+         },
+         primeiro + QStringLiteral("Peso miníno inválido para está espécie!"), 0},
+        {"side 2 at the minimum",
+         [](RegistroPesagemTest &t) {
+             t.pesaLado1(150);
+             t.pesaLado2(100);
+         },
+         segundo + QStringLiteral("Peso mínino inválido para esta espécie!"), 1},
+        {"no weight class",
+         [](RegistroPesagemTest &t) {
+             t.executa("UPDATE zepra_pec.classificacao_pesagem SET ativo = 0 WHERE id_especie_gado = 1");
+             t.pesaLado1(150);
+         },
+         primeiro + QStringLiteral("Classificação Pesagem não cadastrada para a empresa selecionada."), 0},
+        {"database error while storing side 1",
+         [](RegistroPesagemTest &t) {
+             t.insere({777, 501, 1, 100, 100, QStringLiteral("OUTRA")});
+             t.estacao->Q_Principal().setValue("ID_CARCACA_PESAGEM", 777);
+             t.pesaLado1(150);
+         },
+         QString(), 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate IN (500, 501)");
+        exec("UPDATE zepra_pec.classificacao_pesagem SET ativo = 1 WHERE id_classificacao_pesagem IN (10, 11)");
+        abre();
+        caso.acao(*this);
+        ASSERT_FALSE(mensagens().isEmpty());
+        if (!caso.mensagem.isEmpty())
+            EXPECT_EQ(mensagens().last(), caso.mensagem);
+        else
+            EXPECT_TRUE(mensagens().last().startsWith(primeiro)) << mensagens().last().toStdString();
+        EXPECT_EQ(linhas().size(), caso.linhas);
+        // The weighing is closed: "&Abrir Pesagem" again.
+        EXPECT_TRUE(tela.habilitado(C::AbrirPesagem));
+        EXPECT_FALSE(tela.habilitado(C::Peso1));
+        EXPECT_FALSE(tela.habilitado(C::Peso2));
+        EXPECT_FALSE(tela.habilitado(C::Estornar));
+        EXPECT_TRUE(estacao->estado().pausa_leitura);
+        estacao.reset();
+    }
+}
+
+TEST_P(RegistroPesagemTest, TheWeightClassUsesTheTotalAtBothEndsAndTheDefaultDiscount)
+{
+    struct Caso {
+        double lado1, lado2;
+        int desconto; // utiliza_desconto_default_preco
+        int classe;
+    };
+    const Caso casos[] = {{100.5, 99.5, 0, 10}, {150, 150, 0, 11}, {150, 150, 1, 11}, {102, 100, 1, 10}, {200, 200, 0, 11}};
+    exec("UPDATE zepra_pec.parametros SET perc_desconto_acerto_preco = 2");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.lado1 + caso.lado2);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        exec("UPDATE zepra_pec.parametros SET utiliza_desconto_default_preco = ?", {caso.desconto});
+        abre();
+        pesaLado1(caso.lado1);
+        pesaLado2(caso.lado2);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        EXPECT_EQ(linhas()[0].classe, caso.classe);
+        EXPECT_DOUBLE_EQ(linhas()[0].desconto.toDouble(), 2);
+        estacao.reset();
+    }
+}
+
+TEST_P(RegistroPesagemTest, TareBelowZeroAndALotWithEveryHeadWeighedAreRefused)
+{
+    exec("UPDATE zepra_pec.parametros SET tara_pesagem_carcaca = -1");
+    lista.carrega(1, dataAbate());
+    lista.setLoteAtual(500);
+    estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
+    estacao->FormCreate();
+    estacao->FormShow();
+    operadorUi.entries.clear();
+    estacao->comando(EstacaoPesagem::Comando::AbrirPesagem);
+    EXPECT_EQ(mensagens(), QStringList{"O valor da tara não pode ser menor que zero."});
+    EXPECT_EQ(tela.focado, C::TaraEditor);
+    EXPECT_TRUE(tela.habilitado(C::AbrirPesagem));
+    EXPECT_THROW(estacao->saiTara(-0.5), SilentAbort);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("O valor da tara não pode ser menor que zero!"));
+    estacao->saiTara(2.5);
+    EXPECT_DOUBLE_EQ(estacao->parametros().taraInformada, 2.5);
+    estacao.reset();
+
+    exec("UPDATE zepra_pec.parametros SET tara_pesagem_carcaca = 0");
+    exec("UPDATE zepra_pec.lote_abate_curral SET quantidade = 1 WHERE id_lote_abate_curral = 1");
+    insereCarcaca({8, 500, 1, 150, 140, QStringLiteral("OUTRA"), 0, 1, QVariant(), 1});
+    abre();
+    pesaLado1(150);
+    EXPECT_EQ(mensagens(), QStringList{"Pesagem não permitida! Todas as cabeças deste lote foram pesadas!"});
+    EXPECT_EQ(operadorUi.entries.back().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(linhas().size(), 1u);
+    EXPECT_EQ(tela.focado, C::Peso1);
+}
+
+ZEPRA_ON_ALL_DATABASES(RegistroPesagemTest);
