@@ -2,6 +2,7 @@
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
 #include "ListaLotesFalsa.h"
+#include "LocalHttpPeer.h"
 #include "RecordingOperatorUi.h"
 #include "TelaGravada.h"
 
@@ -346,6 +347,60 @@ TEST_P(RegistroPesagemTest, TareBelowZeroAndALotWithEveryHeadWeighedAreRefused)
     EXPECT_EQ(operadorUi.entries.back().caption, QStringLiteral("Atenção"));
     EXPECT_EQ(linhas().size(), 1u);
     EXPECT_EQ(tela.focado, C::Peso1);
+}
+
+TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServiceDownLosesNothing)
+{
+    LocalHttpPeer servico([](const LocalHttpPeer::Pedido &p) {
+        if (p.caminho == "/Ecotrace/Autenticacao")
+            return LocalHttpPeer::Resposta{200, R"({"token":"tok-7"})"};
+        return LocalHttpPeer::Resposta{200, R"({"success":true})"};
+    });
+    exec("UPDATE zepra_fis.empresa SET cgc = '12.345.678/0001-90' WHERE codigo_empresa = 1");
+    for (const bool noAr : {true, false}) {
+        SCOPED_TRACE(noAr ? "no ar" : "fora do ar");
+        exec("DELETE FROM zepra_pec.registro_abate");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        exec("DELETE FROM zepra_mat.integracao_log_ecotrace");
+        exec("DELETE FROM zepra_mat.integracao_recurso");
+        exec("DELETE FROM zepra_mat.integracao_api");
+        const QString url = noAr ? servico.url() : QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpPeer::portaFechada());
+        exec("INSERT INTO zepra_mat.integracao_api (id_integracao_api, nome, usuario, senha, url) VALUES (1, 'ECOTRACE', ?, ?, ?)",
+             {"balanca", "segredo", url});
+        int id = 20;
+        for (const char *recurso : {"AtualizaPeso", "AtualizaPesoResgate", "CancelaPeso"})
+            exec("INSERT INTO zepra_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+                 "stored_procedure) VALUES (?, 1, ?, ?)",
+                 {id++, recurso, QStringLiteral("%1/Ecotrace/%2").arg(url, QLatin1String(recurso))});
+        exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate) "
+             "VALUES (915, 500, ?, 15)",
+             {QDateTime(dataAbate(), QTime(5, 40))});
+        const qsizetype antes = servico.pedidos().size();
+        abre();
+        ASSERT_TRUE(estacao->rastreabilidade()->IntegracaoRastreabilidadeAtiva());
+        pesaLado1(150);
+        pesaLado2(148);
+        // The carcass is stored whatever the service did, and the station
+        // weighs on.
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(linhas()[0].peso2, 148);
+        EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+        EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça1").toInt(), 3);
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+        QList<QByteArray> pesos;
+        for (qsizetype i = antes; i < servico.pedidos().size(); ++i)
+            if (servico.pedidos()[i].caminho == "/Ecotrace/AtualizaPeso")
+                pesos << servico.pedidos()[i].corpo;
+        if (noAr) {
+            ASSERT_EQ(pesos.size(), 2);
+            EXPECT_TRUE(pesos[0].contains("Banda 1") || pesos[0].contains("150")) << pesos[0].toStdString();
+            EXPECT_TRUE(pesos[1].contains("148")) << pesos[1].toStdString();
+        } else {
+            EXPECT_TRUE(pesos.isEmpty());
+            EXPECT_GT(scalar("SELECT COUNT(*) FROM zepra_mat.integracao_log_ecotrace").toInt(), 0);
+        }
+        estacao.reset();
+    }
 }
 
 ZEPRA_ON_ALL_DATABASES(RegistroPesagemTest);

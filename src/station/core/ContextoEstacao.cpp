@@ -1,6 +1,7 @@
 #include "ContextoEstacao.h"
 
 #include "ListaLotesEstacao.h"
+#include "RastreabilidadeEstacao.h"
 #include "TotaisLote.h"
 
 void ContextoEstacao::AtualizaGrids()
@@ -13,4 +14,10 @@ void ContextoEstacao::fechaResumos()
 {
     totais.fecha();
     servicos.resumos->fechaResumos();
+}
+
+void ContextoEstacao::EnviaPesoRastreabilidade(const QVariant &idCarcacaPesagem, int banda)
+{
+    if (rastreabilidade && rastreabilidade->IntegracaoRastreabilidadeAtiva())
+        rastreabilidade->EnviaPesoRastreabilidade(idCarcacaPesagem, banda);
 }

@@ -2,6 +2,8 @@
 
 #include "ServicosEstacao.h"
 
+#include <QVariant>
+
 class AtalhosFator;
 class ConexoesEstacao;
 class ConsultasEstacao;
@@ -10,6 +12,7 @@ class EstacaoTela;
 class ListaLotesEstacao;
 class ParametrosPesagem;
 class PrincipalPesagem;
+class RastreabilidadeEstacao;
 class TDataModule_Library;
 class TotaisLote;
 struct EstadoEstacao;
@@ -32,6 +35,11 @@ struct ContextoEstacao
     AtalhosFator &atalhos;
     TotaisLote &totais;
     ServicosEstacao &servicos;
+    // The traceability service of the station (made when the station shows).
+    RastreabilidadeEstacao *rastreabilidade = nullptr;
+
+    // Reports a side's weight to the traceability service when it is in use.
+    void EnviaPesoRastreabilidade(const QVariant &idCarcacaPesagem, int banda);
 
     // AtualizaGrids: the lot totals and every summary, refreshed.
     void AtualizaGrids();

@@ -140,6 +140,11 @@ void EstacaoPesagem::FormShow()
         m_estado.arquivo_balanca = LeConfiguracao(QStringLiteral("arquivo_balanca")).toString();
         m_estado.layout_pesagem = LeConfiguracao(QStringLiteral("layout_pesagem_carcaca")).toString();
 
+        // The traceability service, once per opening of the station.
+        m_rastreabilidade = std::make_unique<RastreabilidadeEstacao>(
+            m_dataModule, empresa, m_estado.terminalDIF, parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")));
+        m_contexto.rastreabilidade = m_rastreabilidade.get();
+
         m_parametros.setCodigoEmpresa(empresa);
         m_parametros.setEntidadeAcessor(m_lista.idEntidadeAcessor());
         m_parametros.carregaFator();

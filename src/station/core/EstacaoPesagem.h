@@ -11,6 +11,7 @@
 #include "LoteEstacao.h"
 #include "ParametrosPesagem.h"
 #include "PrincipalPesagem.h"
+#include "RastreabilidadeEstacao.h"
 #include "RegistroCarcaca.h"
 #include "RegistroPesagem.h"
 #include "ServicosEstacao.h"
@@ -142,6 +143,7 @@ public:
     const SonsEstacao &sons() const { return m_sons; }
     TBalanca &objBalanca() { return m_objBalanca; }
     ContextoEstacao &contexto() { return m_contexto; }
+    RastreabilidadeEstacao *rastreabilidade() { return m_rastreabilidade.get(); }
     const QStringList &stringbalanca() const { return m_stringbalanca; }
 
 private:
@@ -191,5 +193,6 @@ private:
     std::unique_ptr<LoteEstacao> m_lote;
     std::unique_ptr<RegistroCarcaca> m_carcaca;
     std::unique_ptr<RegistroPesagem> m_registro;
+    std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     bool m_integracaoConfigurada = false;
 };

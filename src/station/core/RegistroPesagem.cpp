@@ -322,7 +322,7 @@ void RegistroPesagem::RegistraPrimeiroPeso()
             principal.edit();
         }
         x.servicos.aquisicao->GravaLogBalanca(id, 1);
-        // (The traceability message of side 1 follows here.)
+        x.EnviaPesoRastreabilidade(id, 1);
         if (estado.automatico)
             m_espera(300);
         x.servicos.aquisicao->limpaTextoBalanca();
@@ -488,7 +488,7 @@ void RegistroPesagem::RegistraSegundoPeso()
         estado.pausa_leitura = false;
         if (estado.automatico)
             estado.vIgnorarInteracoesBufferBalanca = 0;
-        // (The traceability message of side 2 follows here.)
+        x.EnviaPesoRastreabilidade(id, 2);
         LiberaMemoria();
     } catch (const SilentAbort &) {
         falha(false, QString());
