@@ -4,6 +4,7 @@
 #include "DBLookupComboBox.h"
 #include "DatabaseTest.h"
 #include "ErpDemoPlant.h"
+#include "CachedUpdateDataSet.h"
 #include "RecordingOperatorUi.h"
 #include "TF_PesagemAbate.h"
 #include "TF_PesagemAbateDetalhe.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include "ListaLotesEstacao.h"
 #include <QPushButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -173,6 +175,50 @@ TEST_P(StationFormTest, OpensFromTheListWithItsControlsAndReturnsOnEsc)
         EXPECT_EQ(entry.kind, QStringLiteral("warn")) << entry.text.toStdString();
         EXPECT_EQ(entry.caption, QStringLiteral(".:: Advertência ::."));
     }
+}
+
+TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
+{
+    TF_PesagemAbate lista;
+    lista.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(escolheLoteAbrivel(lista));
+
+    bool visto = false;
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto *estacao = qobject_cast<TF_PesagemAbateDetalhe *>(QApplication::activeModalWidget());
+        if (!estacao || !estacao->isVisible() || estacao->estacao().etapa().ocupada())
+            return;
+        espera.stop();
+        visto = true;
+        estacao->estacao().registro().setEspera([](int) {});
+        QTest::mouseClick(estacao->SpeedButton1, Qt::LeftButton);
+        QApplication::processEvents();
+        // Open: the weight fields, "&Estornar" and "Gra&xaria" enabled, the
+        // button disabled, a new carcass with its side numbers, the grid
+        // showing the lot's carcasses of this station.
+        EXPECT_FALSE(estacao->SpeedButton1->isEnabled());
+        EXPECT_TRUE(estacao->DBEdit2->isEnabled());
+        EXPECT_TRUE(estacao->DBEdit4->isEnabled());
+        EXPECT_TRUE(estacao->SpeedButton2->isEnabled());
+        EXPECT_TRUE(estacao->btnGraxaria->isEnabled());
+        EXPECT_GT(estacao->DBEdit1->text().toInt(), 0);
+        EXPECT_EQ(estacao->grdCarcacas->model()->rowCount(), estacao->estacao().Q_Principal().recordCount());
+        EXPECT_EQ(estacao->estacao().Q_Principal().state(), CachedUpdateDataSet::State::Insert);
+        // F6 takes the side-1 field.
+        estacao->Peso11->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), estacao->DBEdit2);
+        if (GetParam() == "sqlite")
+            estacao->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_PesagemAbateDetalhe_aberta.png")));
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    });
+    espera.start();
+    lista.b_detalheClick();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 ZEPRA_ON_ALL_DATABASES(StationFormTest);
