@@ -10,4 +10,7 @@ zepra_pg_start >/dev/null
 trap zepra_pg_stop EXIT
 export ZEPRA_TEST_PG="host=127.0.0.1 port=$ZEPRA_PG_PORT user=zepra"
 "$ZEPRA_BUILD/bin/zepra-db" create "postgres:$ZEPRA_TEST_PG dbname=zepra_template"
+# The devices' settings folder of every test stays in the build tree, out
+# of the user's configuration folder.
+export XDG_CONFIG_HOME="$ZEPRA_BUILD/tests/config"
 "$@"

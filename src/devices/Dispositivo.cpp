@@ -24,12 +24,11 @@ QString enderecoDe(const ClienteBalanca &socket)
     return socket.host() + QLatin1Char(':') + QString::number(socket.porta());
 }
 
-bool abrePortaSerial(PortaSerial &porta, const TParametrizacaoPeriferico &parametros, const GrupoSerial &grupo,
-                     const QString &pasta)
+bool abrePortaSerial(PortaSerial &porta, const TParametrizacaoPeriferico &parametros, const GrupoSerial &grupo)
 {
     if (parametros.Parametrizado)
         porta.aplicaGrupo(grupo);
-    else
+    else if (const QString pasta = PastaConfiguracao(); !pasta.isEmpty())
         porta.carregaConfiguracao(QDir(pasta).filePath(arquivoPorta));
     if (porta.porta().trimmed().isEmpty())
         return false;
@@ -78,10 +77,10 @@ bool AbreDispositivo(QObject *dispositivo, const TParametrizacaoPeriferico &para
 
 bool AbreDispositivo(QObject *dispositivo, const TParametrizacaoPeriferico &parametros, const GrupoSerial &grupo)
 {
-    const QString pasta = PastaConfiguracao();
+    // The settings folder is made only when a serial port reads it.
     FechaDispositivo(dispositivo);
     if (auto *porta = qobject_cast<PortaSerial *>(dispositivo))
-        return abrePortaSerial(*porta, parametros, grupo, pasta);
+        return abrePortaSerial(*porta, parametros, grupo);
     if (auto *socket = qobject_cast<ClienteBalanca *>(dispositivo)) {
         abreCliente(*socket, parametros);
         return false;
@@ -110,6 +109,8 @@ void GravaConfiguracaoPorta(QObject *porta, const QString &pasta, const QString 
     if (!serial)
         return;
     const QString destino = pasta.trimmed().isEmpty() ? PastaConfiguracao() : pasta.trimmed();
+    if (destino.isEmpty())
+        return;
     serial->gravaConfiguracao(QDir(destino).filePath(arquivo));
 }
 

@@ -1,19 +1,48 @@
 #include "MapaPortas.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <optional>
+
+namespace {
+
+struct Entrada
+{
+    QString nome;
+    QString dispositivo;
+};
+
+QList<Entrada> entradas()
+{
+    QList<Entrada> r;
+    const QStringList textos = qEnvironmentVariable("ZEPRA_PORTS").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &texto : textos) {
+        const qsizetype igual = texto.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            r.append({texto.left(igual).trimmed(), texto.mid(igual + 1).trimmed()});
+    }
+    return r;
+}
+
+std::optional<QString> doMapa(const QString &nome)
+{
+    for (const Entrada &e : entradas())
+        if (e.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return e.dispositivo;
+    return std::nullopt;
+}
+
+} // namespace
 
 QString MapaPortas::dispositivo(const QString &porta)
 {
     const QString nome = porta.trimmed();
     if (nome.isEmpty())
         return QString();
-    const QStringList entradas = qEnvironmentVariable("ZEPRA_PORTS").split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString &entrada : entradas) {
-        const qsizetype igual = entrada.indexOf(QLatin1Char('='));
-        if (igual > 0 && entrada.left(igual).trimmed().compare(nome, Qt::CaseInsensitive) == 0)
-            return entrada.mid(igual + 1).trimmed();
-    }
+    if (const std::optional<QString> mapeado = doMapa(nome))
+        return *mapeado;
     if (nome.startsWith(QLatin1Char('/')))
         return nome;
     static const QRegularExpression padrao(QStringLiteral("^(COM|LPT)(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
@@ -26,4 +55,21 @@ QString MapaPortas::dispositivo(const QString &porta)
         }
     }
     return QStringLiteral("/dev/") + nome;
+}
+
+bool MapaPortas::aceitaNomeDeArquivo(const QString &porta)
+{
+    const QString nome = porta.trimmed();
+    if (doMapa(nome))
+        return true;
+    if (!nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\')) && nome != QLatin1String("..")
+        && nome != QLatin1String("."))
+        return true;
+    if (!nome.startsWith(QLatin1Char('/')))
+        return false;
+    const QString caminho = QDir::cleanPath(nome);
+    for (const Entrada &e : entradas())
+        if (!e.dispositivo.isEmpty() && QDir::cleanPath(e.dispositivo) == caminho)
+            return true;
+    return false;
 }

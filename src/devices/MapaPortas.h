@@ -16,4 +16,11 @@ class MapaPortas
 {
 public:
     static QString dispositivo(const QString &porta);
+
+    // Whether a port name read from a settings file (an INI file another
+    // program or user could have written) may be used.  A name the map has
+    // an entry for, and a plain device name ("COM1", "ttyUSB0") are; a path
+    // ("/dev/pts/5", "../x") is only when the map names it, as the name of
+    // an entry or as an entry's device (compared after cleaning the path).
+    static bool aceitaNomeDeArquivo(const QString &porta);
 };

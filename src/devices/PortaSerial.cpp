@@ -1,6 +1,7 @@
 #include "PortaSerial.h"
 
 #include "MapaPortas.h"
+#include "OperatorUi.h"
 
 #include <QSettings>
 
@@ -136,6 +137,8 @@ QString PortaSerial::secao() const
 
 void PortaSerial::gravaConfiguracao(const QString &arquivo) const
 {
+    if (arquivo.isEmpty())
+        return;
     QSettings ini(arquivo, QSettings::IniFormat);
     ini.beginGroup(secao());
     ini.setValue(QStringLiteral("Port"), m_porta);
@@ -162,12 +165,24 @@ void PortaSerial::gravaConfiguracao(const QString &arquivo) const
 
 bool PortaSerial::carregaConfiguracao(const QString &arquivo)
 {
+    if (arquivo.isEmpty())
+        return false;
     QSettings ini(arquivo, QSettings::IniFormat);
     if (!ini.childGroups().contains(secao()))
         return false;
     ini.beginGroup(secao());
-    if (ini.contains(QStringLiteral("Port")))
-        setPorta(ini.value(QStringLiteral("Port")).toString());
+    if (ini.contains(QStringLiteral("Port"))) {
+        const QString porta = ini.value(QStringLiteral("Port")).toString();
+        if (!MapaPortas::aceitaNomeDeArquivo(porta)) {
+            setPorta(QString());
+            OperatorUi::current().warn(QStringLiteral("Porta de Comunicação \"") + porta + QStringLiteral("\" do arquivo ")
+                                           + arquivo
+                                           + QStringLiteral(" recusada: um caminho só é aceito quando ZEPRA_PORTS o nomeia."),
+                                       adviceCaption());
+            return false;
+        }
+        setPorta(porta);
+    }
     const QString baud = ini.value(QStringLiteral("BaudRate")).toString();
     const qint32 velocidade = baud == QLatin1String("Custom") ? ini.value(QStringLiteral("CustomBaudRate")).toInt()
                                                                : baud.toInt();

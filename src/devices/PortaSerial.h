@@ -48,9 +48,14 @@ public:
     // Empties both buffers and closes.
     void fecha();
 
-    // The INI section of this port; errors are ignored.
+    // The INI section of this port; errors are ignored, an empty file name
+    // writes nothing.
     void gravaConfiguracao(const QString &arquivo) const;
-    // Loads the section when the file has it; false otherwise.
+    // Loads the section when the file has it; false otherwise.  A port name
+    // that MapaPortas::aceitaNomeDeArquivo refuses (a path the deployment's
+    // port map does not name) refuses the whole section: the port is left
+    // with no port name (so it does not open), its other settings as they
+    // were, a device warning is shown and the result is false.
     bool carregaConfiguracao(const QString &arquivo);
 
     static bool velocidadeConhecida(qint32 baud);

@@ -3,6 +3,9 @@
 #include "OperatorUi.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 QString ApenasDigitos(QStringView texto)
 {
@@ -55,13 +58,60 @@ QString AlinhaEsquerdaCorta(const QString &texto, int largura)
     return limpo + Espacos(largura - int(texto.size()));
 }
 
+namespace {
+
+// The folder exists, is a folder (not a link) and is open to its owner only.
+bool pastaSoDoUsuario(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        return false;
+    if (!info.exists() && !QDir().mkdir(caminho))
+        return false;
+    constexpr QFile::Permissions soDoUsuario = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                               | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    return QFile::setPermissions(caminho, soDoUsuario);
+}
+
+} // namespace
+
 QString PastaConfiguracao()
 {
-    QString temporaria = QDir::tempPath();
-    QString pasta = temporaria.isEmpty() ? QStringLiteral("/tmp/ZEPRA/")
-                                         : QDir(temporaria).filePath(QStringLiteral("DRAVINOR")) + QLatin1Char('/');
-    QDir().mkpath(pasta);
-    return pasta;
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty() || !QDir().mkpath(base)) {
+        qWarning("PastaConfiguracao: the user's configuration folder cannot be determined or created");
+        return QString();
+    }
+    QString pasta = base;
+    for (const QLatin1String parte : {QLatin1String("DRAVINOR"), QLatin1String("pesagemabate")}) {
+        pasta = QDir(pasta).filePath(parte);
+        if (!pastaSoDoUsuario(pasta)) {
+            qWarning("PastaConfiguracao: %s cannot be made a folder of the user only", qPrintable(pasta));
+            return QString();
+        }
+    }
+    return pasta + QLatin1Char('/');
+}
+
+bool EPastaConfiguracao(const QString &pasta)
+{
+    const QString configuracao = PastaConfiguracao();
+    if (configuracao.isEmpty() || pasta.isEmpty())
+        return false;
+    const QString a = QFileInfo(pasta).canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(configuracao).canonicalFilePath();
+}
+
+QString ArquivoPastaTrabalho(const QString &arquivo)
+{
+    if (EPastaConfiguracao(QDir::currentPath())) {
+        OperatorUi::current().warn(QStringLiteral("A pasta de trabalho é a pasta de configuração das portas (")
+                                       + QDir::currentPath() + QStringLiteral("): o arquivo ") + arquivo
+                                       + QStringLiteral(" não foi gravado."),
+                                   adviceCaption());
+        return QString();
+    }
+    return QDir::current().filePath(arquivo);
 }
 
 QString PortaImpressoraPadrao()

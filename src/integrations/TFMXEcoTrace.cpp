@@ -193,6 +193,21 @@ QString TFMXEcoTrace::MontaJSONLista(const TRegistros &registros, const TListaDe
     return TObjetoJSON::lista(objetos);
 }
 
+QString TFMXEcoTrace::MontaJSONEscala(const TRegistros &escala, const TRegistros &notasFiscais)
+{
+    if (escala.isEmpty())
+        return QString();
+    const QString notas = MontaJSONLista(notasFiscais, TListaDeDadosParaJSON::NotasFiscais());
+    QStringList objetos;
+    for (const QSqlRecord &registro : escala) {
+        QString objeto = MontaJSONRegistro(registro, TListaDeDadosParaJSON::EscalaAbate());
+        objeto.chop(1);
+        objeto += QStringLiteral(",\"notas_fiscais\":") + notas + QLatin1Char('}');
+        objetos << objeto;
+    }
+    return ReplaceHexToString(TObjetoJSON::lista(objetos));
+}
+
 QString TFMXEcoTrace::MontaErroJSON(const QString &mensagem)
 {
     TObjetoJSON erro;
@@ -520,19 +535,7 @@ bool TFMXEcoTrace::EscalaAbateEcotraceMETODO(const TRegistros &ADataSet, const T
 {
     return executaOperacao(
         TIntegracao::tiEscalaAbate, QStringLiteral("EscalaAbate"), QStringLiteral("EscalaAbateEcotraceMETODO"),
-        [&] {
-            if (ADataSet.isEmpty())
-                return QString();
-            const QString notas = MontaJSONLista(ANotaFiscalDS, TListaDeDadosParaJSON::NotasFiscais());
-            QStringList objetos;
-            for (const QSqlRecord &registro : ADataSet) {
-                QString objeto = MontaJSONRegistro(registro, TListaDeDadosParaJSON::EscalaAbate());
-                objeto.chop(1);
-                objeto += QStringLiteral(",\"notas_fiscais\":") + notas + QLatin1Char('}');
-                objetos << objeto;
-            }
-            return ReplaceHexToString(TObjetoJSON::lista(objetos));
-        },
+        [&] { return MontaJSONEscala(ADataSet, ANotaFiscalDS); },
         {},
         QStringLiteral("Não foi possível fechar a Escala de Abate porque houve falha na comunicação! Por favor, contacte o Setor de TI!\n"));
 }

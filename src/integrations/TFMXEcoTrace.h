@@ -78,6 +78,10 @@ public:
     // Body building through a column mapping list.
     static QString MontaJSONRegistro(const QSqlRecord &registro, const TListaDeDadosParaJSON &lista);
     static QString MontaJSONLista(const TRegistros &registros, const TListaDeDadosParaJSON &lista);
+    // The slaughter schedule's body: an array of the schedule's objects,
+    // each followed by "notas_fiscais" (every invoice), with every "\uXXXX"
+    // escape turned back into its character; empty without a schedule row.
+    static QString MontaJSONEscala(const TRegistros &escala, const TRegistros &notasFiscais);
     // {"msg":<text>,"success":false}
     static QString MontaErroJSON(const QString &mensagem);
     // Every "\uXXXX" escape of a JSON text replaced by its character.

@@ -1,5 +1,6 @@
 #include "Aplicacao.h"
 #include "ComDataPacket.h"
+#include "ConfiguracaoTemporaria.h"
 #include "Dispositivo.h"
 #include "PortaSerial.h"
 #include "PseudoTerminal.h"
@@ -16,7 +17,8 @@
 namespace {
 
 // A serial scale on a pseudo-terminal, reached under the settings name COM7
-// through the port map; the settings folder in a temporary folder.
+// through the port map; the user's configuration folder (where the settings
+// folder is) in a temporary folder.
 class DispositivoSerialTest : public ::testing::Test
 {
 protected:
@@ -25,9 +27,8 @@ protected:
         garanteAplicacao();
         ASSERT_TRUE(pty.valido());
         ASSERT_TRUE(temporaria.isValid());
-        antigoTmp = qgetenv("TMPDIR");
+        ASSERT_TRUE(configuracao.valida());
         antigoMapa = qgetenv("ZEPRA_PORTS");
-        qputenv("TMPDIR", temporaria.path().toLocal8Bit());
         qputenv("ZEPRA_PORTS", ("COM7=" + pty.caminho()).toLocal8Bit());
         parametros.Parametrizado = true;
         parametros.PortaComunicacao = QStringLiteral("COM7");
@@ -40,7 +41,6 @@ protected:
 
     void TearDown() override
     {
-        qputenv("TMPDIR", antigoTmp);
         qputenv("ZEPRA_PORTS", antigoMapa);
     }
 
@@ -48,7 +48,8 @@ protected:
 
     PseudoTerminal pty;
     QTemporaryDir temporaria;
-    QByteArray antigoTmp, antigoMapa;
+    ConfiguracaoTemporaria configuracao;
+    QByteArray antigoMapa;
     RecordingOperatorUi operador;
     TParametrizacaoPeriferico parametros;
 };
@@ -101,6 +102,36 @@ TEST_F(DispositivoSerialTest, SemParametrizacaoUsaOUltimoIniGravado)
     EXPECT_FALSE(pty.fluxoHardware());
     EXPECT_EQ(porta.parity(), QSerialPort::EvenParity);
     FechaDispositivo(&porta);
+}
+
+TEST_F(DispositivoSerialTest, OIniSoAbreUmCaminhoQueOMapaNomeia)
+{
+    // A second terminal the port map does not name, planted by path.
+    PseudoTerminal plantado;
+    ASSERT_TRUE(plantado.valido());
+    struct Caso
+    {
+        QString porta;
+        bool abre;
+    };
+    const Caso casos[] = {{plantado.caminho(), false}, {pty.caminho(), true}, {QStringLiteral("COM7"), true}};
+    for (const Caso &c : casos) {
+        QFile::remove(iniPorta());
+        {
+            QSettings ini(iniPorta(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("ComPort/Port"), c.porta);
+            ini.setValue(QStringLiteral("ComPort/BaudRate"), QStringLiteral("4800"));
+        }
+        PortaSerial porta;
+        EXPECT_EQ(AbreDispositivo(&porta, TParametrizacaoPeriferico{}), c.abre) << c.porta.toStdString();
+        EXPECT_NE(porta.portName(), plantado.caminho());
+        EXPECT_EQ(porta.porta(), c.abre ? c.porta : QString()) << c.porta.toStdString();
+        EXPECT_EQ(operador.entries.size(), c.abre ? 0u : 1u) << "the refusal is told";
+        operador.entries.clear();
+        if (c.abre)
+            EXPECT_EQ(pty.velocidade(), 4800);
+        FechaDispositivo(&porta);
+    }
 }
 
 TEST_F(DispositivoSerialTest, RegrasDoGrupoSerial)

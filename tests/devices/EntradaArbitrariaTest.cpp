@@ -38,14 +38,29 @@ QString aleatorio(std::mt19937 &gerador)
     return s;
 }
 
+void configura(TBalanca &balanca, const QStringList &ajustes)
+{
+    for (const QString &a : ajustes) {
+        const qsizetype igual = a.indexOf(QLatin1Char('='));
+        ASSERT_TRUE(balanca.defineAtributo(a.left(igual), a.mid(igual + 1))) << a.toStdString();
+    }
+}
+
+struct Estado
+{
+    double peso;
+    bool estavel;
+    bool processada;
+    bool operator==(const Estado &) const = default;
+};
+
+Estado estado(const TBalanca &b) { return {b.Peso(), b.PesoEstavel(), b.StringProcessada()}; }
+
 TEST_P(EntradaArbitraria, NadaQuebra)
 {
     std::mt19937 gerador(20261215);
     TBalanca balanca;
-    for (const QString &a : GetParam().ajustes) {
-        const qsizetype igual = a.indexOf(QLatin1Char('='));
-        ASSERT_TRUE(balanca.defineAtributo(a.left(igual), a.mid(igual + 1)));
-    }
+    configura(balanca, GetParam().ajustes);
     const qsizetype n = balanca.TamanhoBuffer() > 0 ? balanca.TamanhoBuffer() : 25;
     ComDataPacket pacote;
     pacote.setStartString(QString(QChar(2)));
@@ -67,7 +82,35 @@ TEST_P(EntradaArbitraria, NadaQuebra)
     }
     EXPECT_LE(maiorPacote, 512);
     balanca.processarString(QVariant());
+    EXPECT_TRUE(std::isfinite(balanca.Peso()));
     balanca.processarString(QVariant(42));
+    EXPECT_TRUE(std::isfinite(balanca.Peso()));
+}
+
+// A value that is no text is read as its text: an empty value as "", a
+// number as its digits; the scale ends in the same state either way.
+TEST_P(EntradaArbitraria, ValorQueNaoETextoELidoComoTexto)
+{
+    const QString quadro = QString(QChar(2)) + QStringLiteral("S 0012.50 kg 0042") + QChar(3);
+    const std::pair<QVariant, QString> casos[] = {
+        {QVariant(), QString()},
+        {QVariant(42), QStringLiteral("42")},
+        {QVariant(quadro), quadro},
+        {QVariant(1250.5), QStringLiteral("1250.5")},
+    };
+    for (const auto &[valor, texto] : casos) {
+        TBalanca comValor, comTexto;
+        configura(comValor, GetParam().ajustes);
+        configura(comTexto, GetParam().ajustes);
+        for (int i = 0; i < 3; ++i) {
+            comValor.processarString(quadro);
+            comTexto.processarString(quadro);
+        }
+        comValor.processarString(valor);
+        comTexto.processarString(texto);
+        EXPECT_TRUE(estado(comValor) == estado(comTexto)) << texto.toStdString();
+        EXPECT_TRUE(std::isfinite(comValor.Peso())) << texto.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

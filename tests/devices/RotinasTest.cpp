@@ -1,13 +1,20 @@
 #include "ComDataPacket.h"
+#include "ConfiguracaoTemporaria.h"
+#include "Dispositivo.h"
 #include "MapaPortas.h"
+#include "PortaSerial.h"
 #include "RecordingOperatorUi.h"
 #include "Rotinas.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,15 +57,125 @@ TEST(Rotinas, ApenasDigitos)
     EXPECT_EQ(ApenasDigitos(u"٣"), "") << "only 0 to 9";
 }
 
-TEST(Rotinas, PastaConfiguracaoCriadaNaPastaTemporaria)
+mode_t modo(const QString &caminho)
 {
+    struct stat info {};
+    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? (info.st_mode & 07777) : mode_t(-1);
+}
+
+TEST(PastaConfiguracao, NaConfiguracaoDoUsuarioSoParaEle)
+{
+    ConfiguracaoTemporaria configuracao;
+    ASSERT_TRUE(configuracao.valida());
+    // The system's temporary folder is no longer where the settings live.
     QTemporaryDir temporaria;
-    const QByteArray antigo = qgetenv("TMPDIR");
+    const QByteArray antigoTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", temporaria.path().toLocal8Bit());
     const QString pasta = PastaConfiguracao();
-    qputenv("TMPDIR", antigo);
-    EXPECT_EQ(pasta, QDir(temporaria.path()).filePath("DRAVINOR") + "/");
-    EXPECT_TRUE(QDir(pasta).exists());
+    qputenv("TMPDIR", antigoTmp);
+
+    EXPECT_EQ(pasta, configuracao.pastaEsperada());
+    EXPECT_TRUE(pasta.startsWith(configuracao.raiz() + QLatin1Char('/'))) << pasta.toStdString();
+    ASSERT_TRUE(QDir(pasta).exists());
+    EXPECT_EQ(modo(pasta), mode_t(0700));
+    EXPECT_EQ(modo(QDir(pasta).filePath(QStringLiteral(".."))), mode_t(0700)) << "DRAVINOR";
+
+    // Opened up by someone: closed again on the next call.
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0777), 0);
+    EXPECT_EQ(PastaConfiguracao(), pasta);
+    EXPECT_EQ(modo(pasta), mode_t(0700));
+
+    // The device's PORT.INI goes there.
+    PortaSerial porta;
+    GravaConfiguracaoPorta(&porta, QString(), QStringLiteral("PORT.INI"));
+    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("PORT.INI")));
+}
+
+TEST(PastaConfiguracao, UmLinkNoLugarDaPastaERecusado)
+{
+    ConfiguracaoTemporaria configuracao;
+    QTemporaryDir alheia;
+    const QString pasta = PastaConfiguracao();
+    ASSERT_FALSE(pasta.isEmpty());
+    ASSERT_TRUE(QDir(pasta).removeRecursively());
+    ASSERT_TRUE(QFile::link(alheia.path(), QDir::cleanPath(pasta)));
+
+    EXPECT_EQ(PastaConfiguracao(), QString());
+    PortaSerial porta;
+    GravaConfiguracaoPorta(&porta, QString(), QStringLiteral("PORT.INI"));
+    EXPECT_TRUE(QDir(alheia.path()).isEmpty()) << "nothing written through the link";
+}
+
+TEST(PastaConfiguracao, OsArquivosDaPastaDeTrabalhoNuncaSaoOsDela)
+{
+    ConfiguracaoTemporaria configuracao;
+    RecordingOperatorUi operador;
+    QTemporaryDir trabalho;
+    const QString anterior = QDir::currentPath();
+
+    ASSERT_TRUE(QDir::setCurrent(trabalho.path()));
+    EXPECT_EQ(ArquivoPastaTrabalho(QStringLiteral("PORT.INI")), QDir(trabalho.path()).filePath(QStringLiteral("PORT.INI")));
+    EXPECT_TRUE(operador.entries.empty());
+
+    // Started in the settings folder: the station's files are not written there.
+    ASSERT_TRUE(QDir::setCurrent(PastaConfiguracao()));
+    const QString arquivo = ArquivoPastaTrabalho(QStringLiteral("PORT.INI"));
+    QDir::setCurrent(anterior);
+    EXPECT_EQ(arquivo, QString());
+    ASSERT_EQ(operador.entries.size(), 1u);
+    EXPECT_EQ(operador.entries[0].kind, "warn");
+    EXPECT_TRUE(operador.entries[0].text.contains(QStringLiteral("PORT.INI"))) << operador.entries[0].text.toStdString();
+    EXPECT_EQ(operador.entries[0].caption, adviceCaption());
+    PortaSerial porta;
+    porta.gravaConfiguracao(arquivo);
+    EXPECT_FALSE(QFile::exists(PastaConfiguracao() + QStringLiteral("PORT.INI")));
+}
+
+struct NomeLido
+{
+    QString porta;
+    QString mapa;
+    bool aceito;
+};
+
+TEST(PortaSerial, NomeDePortaLidoDeArquivo)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("PORT.INI"));
+    const QByteArray antigo = qgetenv("ZEPRA_PORTS");
+    const NomeLido casos[] = {
+        {"COM3", "", true},
+        {"ttyUSB0", "", true},
+        {"/tmp/plantado", "", false},
+        {"/dev/ttyUSB0", "", false},
+        {"../../tmp/plantado", "", false},
+        {"pts/5", "", false},
+        {"/dev/pts/77", "COM7=/dev/pts/77", true},
+        {"/dev/pts/77/../77", "COM7=/dev/pts/77", true},
+        {"/dev/pts/78", "COM7=/dev/pts/77", false},
+        {"/dev/ttyUSB1", " /dev/ttyUSB1 = /dev/ttyUSB1 ", true},
+        {"pts/5", "pts/5=/dev/pts/5", true},
+    };
+    for (const NomeLido &c : casos) {
+        QFile::remove(arquivo);
+        {
+            QSettings ini(arquivo, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("ComPort/Port"), c.porta);
+            ini.setValue(QStringLiteral("ComPort/BaudRate"), QStringLiteral("4800"));
+        }
+        qputenv("ZEPRA_PORTS", c.mapa.toLocal8Bit());
+        RecordingOperatorUi operador;
+        PortaSerial porta;
+        EXPECT_EQ(porta.carregaConfiguracao(arquivo), c.aceito) << c.porta.toStdString() << " / " << c.mapa.toStdString();
+        EXPECT_EQ(porta.porta(), c.aceito ? c.porta : QString()) << c.porta.toStdString();
+        EXPECT_EQ(porta.velocidade(), c.aceito ? 4800 : 2400) << "a refused name refuses the section";
+        EXPECT_EQ(operador.entries.size(), c.aceito ? 0u : 1u) << c.porta.toStdString();
+        if (!c.aceito && !operador.entries.empty())
+            EXPECT_EQ(operador.entries[0].text, QStringLiteral("Porta de Comunicação \"") + c.porta
+                                                    + QStringLiteral("\" do arquivo ") + arquivo
+                                                    + QStringLiteral(" recusada: um caminho só é aceito quando ZEPRA_PORTS o nomeia."));
+    }
+    qputenv("ZEPRA_PORTS", antigo);
 }
 
 TEST(Rotinas, PortaImpressoraPadrao)

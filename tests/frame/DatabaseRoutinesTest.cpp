@@ -4,7 +4,10 @@
 #include "ModuleError.h"
 #include "Query.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cstdlib>
 
@@ -98,6 +101,44 @@ TEST_P(DatabaseRoutinesTest, CompanyLogoIsEmptyWithoutOne)
 TEST_P(DatabaseRoutinesTest, RoleMembershipIsFalseForAnUngrantedRole)
 {
     EXPECT_FALSE(PossuiPapel(QStringLiteral("ZEPRA_PAPEL_INEXISTENTE")));
+}
+
+TEST_P(DatabaseRoutinesTest, RoleMembershipIsTrueForAGrantedRoleInAnyCase)
+{
+    // A role of this run only (PostgreSQL roles belong to the whole server),
+    // granted to the session's user; another role stays ungranted.
+    const QString granted = QStringLiteral("ZEPRA_PAPEL_TESTE_%1").arg(QCoreApplication::applicationPid());
+    const QString other = granted + QStringLiteral("_OUTRO");
+    const bool postgres = GetParam() != "sqlite";
+    // Role statements cannot be prepared: run as they are.
+    const auto run = [this](const QString &sql) {
+        QSqlQuery q(database->db());
+        if (!q.exec(sql))
+            throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    };
+    if (postgres) {
+        // Creating a role needs the login user, not the application role.
+        run(QStringLiteral("RESET ROLE"));
+        run(QStringLiteral("DROP ROLE IF EXISTS %1").arg(granted.toLower()));
+        run(QStringLiteral("DROP ROLE IF EXISTS %1").arg(other.toLower()));
+        run(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(granted.toLower()));
+        run(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(other.toLower()));
+        run(QStringLiteral("GRANT %1 TO SESSION_USER").arg(granted.toLower()));
+        run(QStringLiteral("SET ROLE zepra_user"));
+    } else {
+        // The user as stored may differ in case from the session's.
+        exec("INSERT INTO zepra.papel_usuario (usuario, papel) VALUES (?, ?)", {UsuarioAtual().toLower(), granted});
+    }
+    struct Case { QString role; bool held; };
+    const Case cases[] = {{granted, true}, {granted.toLower(), true}, {other, false}, {QString(), false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(PossuiPapel(c.role), c.held) << c.role.toStdString();
+    if (postgres) {
+        run(QStringLiteral("RESET ROLE"));
+        run(QStringLiteral("DROP ROLE %1").arg(granted.toLower()));
+        run(QStringLiteral("DROP ROLE %1").arg(other.toLower()));
+        run(QStringLiteral("SET ROLE zepra_user"));
+    }
 }
 
 ZEPRA_ON_ALL_DATABASES(DatabaseRoutinesTest);

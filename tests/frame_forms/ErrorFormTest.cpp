@@ -61,9 +61,35 @@ TEST_P(ErrorFormTest, DatabaseErrorShowsTheErpTextAndKeepsTheRawOne)
 {
     const DatabaseError first = databaseError();
     form.Translate(nullptr, first);
+    ASSERT_EQ(form.shown.size(), 1);
+    // The ERP's text: the server's words naming the table, without the
+    // driver's echo; the raw text is kept as the technical one.
+    const QString shown = form.shown.first();
+    EXPECT_TRUE(shown.contains(QStringLiteral("tabela_que_nao_existe"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Unable to"))) << shown.toStdString();
+    EXPECT_FALSE(shown.startsWith(QStringLiteral("ERROR"))) << shown.toStdString();
+    form.CopiarInformacoesTecnicas1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("****** Mensagem Exibida ******\n") + shown
+                  + QStringLiteral("\n\n****** Mensagem Técnica ******\n") + first.message());
+
+    // A key violation is told in the operator's words on both databases.
+    const QString insert = QStringLiteral("INSERT INTO zepra_fis.inconsistencia_pendente "
+                                          "(id_inconsistencia_pendente, codigo_empresa, chave, descricao) "
+                                          "VALUES (1, 1, 'NF 1', 'x')");
+    exec(insert);
+    try {
+        Query(insert).exec();
+        ADD_FAILURE() << "the duplicate key was stored";
+    } catch (const DatabaseError &duplicate) {
+        form.Translate(nullptr, duplicate);
+    }
+    ASSERT_EQ(form.shown.size(), 2);
+    EXPECT_EQ(form.shown.last(), QStringLiteral("Registro já existente! Verifique os dados informados."));
+    form.shown.removeLast();
+
     form.Translate(nullptr, ModuleError(QStringLiteral("Segundo erro")));
     ASSERT_EQ(form.shown.size(), 2);
-    EXPECT_FALSE(form.shown.first().isEmpty());
     // Only the second error's texts are copied, in five lines.
     form.CopiarInformacoesTecnicas1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),

@@ -59,6 +59,20 @@ TEST(BodyBuilding, ScheduleIsAnArrayWithTheInvoicesAndUnescapedText)
     EXPECT_EQ(s(TFMXEcoTrace::MontaJSONLista(notas, TListaDeDadosParaJSON::NotasFiscais())),
               R"([{"chave":"K1","numero":"55","serie":"1"}])");
     EXPECT_EQ(TFMXEcoTrace::ReplaceHexToString(QStringLiteral("a\\u00e7\\u00e3o \\u0041")), QStringLiteral("ação A"));
+
+    // The list escapes the control character; the schedule's body carries it
+    // as it is, with the invoices inside each schedule object.
+    EXPECT_TRUE(lista.contains(QStringLiteral("\"tipo_animal\":\"Boi\\u0001\""))) << s(lista);
+    const TRegistros duasLinhas{escala.front(), registro({{"NUMERO_ORDEM_PRODUCAO", "OP2"}, {"QUANTIDADE", 3}})};
+    const QString corpo = TFMXEcoTrace::MontaJSONEscala(duasLinhas, notas);
+    const QString comNotas = QStringLiteral(",\"notas_fiscais\":[{\"chave\":\"K1\",\"numero\":\"55\",\"serie\":\"1\"}]}");
+    EXPECT_TRUE(corpo.startsWith(QStringLiteral("[{\"nr_op\":\"OP1\",\"dt_abate\":null,"))) << s(corpo);
+    EXPECT_TRUE(corpo.contains(QStringLiteral("\"tipo_animal\":\"Boi\u0001\","))) << s(corpo);
+    EXPECT_FALSE(corpo.contains(QStringLiteral("\\u"))) << s(corpo);
+    EXPECT_TRUE(corpo.contains(QStringLiteral("\"id_monitoramento\":\"\"") + comNotas + QStringLiteral(",{\"nr_op\":\"OP2\","))) << s(corpo);
+    EXPECT_TRUE(corpo.endsWith(comNotas + QLatin1Char(']'))) << s(corpo);
+    EXPECT_EQ(corpo.count(QStringLiteral("\"notas_fiscais\"")), 2);
+    EXPECT_EQ(TFMXEcoTrace::MontaJSONEscala({}, notas), QString());
 }
 
 TEST(BodyBuilding, ErrorReplyIsCompact)

@@ -1,8 +1,10 @@
 #include "ConexoesEstacao.h"
 #include "DatabaseTest.h"
 #include "RecordingOperatorUi.h"
+#include "Rotinas.h"
 #include "TelaGravada.h"
 
+#include "../devices/ConfiguracaoTemporaria.h"
 #include "../devices/PseudoTerminal.h"
 
 #include <QCoreApplication>
@@ -52,15 +54,15 @@ protected:
         QDir::setCurrent(pasta.path());
         ASSERT_TRUE(balanca.valido() && leitor.valido());
         qputenv("ZEPRA_PORTS", QStringLiteral("COM7=%1;COM8=%2").arg(balanca.caminho(), leitor.caminho()).toUtf8());
-        // The settings folder of the module's own port file stays out of the user's.
+        // The settings folder of the module's own port file stays out of the
+        // user's (configuracao points the configuration folder elsewhere).
         QStandardPaths::setTestModeEnabled(true);
-        qputenv("TMPDIR", pasta.filePath(QStringLiteral("tmp")).toUtf8());
+        ASSERT_TRUE(configuracao.valida());
     }
     void TearDown() override
     {
         QDir::setCurrent(anterior);
         qunsetenv("ZEPRA_PORTS");
-        qunsetenv("TMPDIR");
     }
 
     static TParametrizacaoPeriferico serial()
@@ -74,6 +76,7 @@ protected:
     }
 
     QTemporaryDir pasta;
+    ConfiguracaoTemporaria configuracao;
     QString anterior;
     PseudoTerminal balanca;
     PseudoTerminal leitor;
@@ -121,6 +124,27 @@ TEST_F(ConexoesEstacaoTest, ASerialScaleAndReaderOpenWithTheRawRowsSettings)
     QSettings ini(QDir(pasta.path()).filePath(QStringLiteral("PORT.INI")), QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/Port")).toString(), QStringLiteral("COM8"));
     EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/BaudRate")).toString(), QStringLiteral("9600"));
+}
+
+TEST_F(ConexoesEstacaoTest, StartedInTheSettingsFolderTheStationWritesNoFileOfItsOwnThere)
+{
+    const QString configuracaoPortas = PastaConfiguracao();
+    ASSERT_EQ(configuracaoPortas, configuracao.pastaEsperada());
+    ASSERT_TRUE(QDir::setCurrent(configuracaoPortas));
+    ConexoesEstacao conexoes;
+    conexoes.carrega(serial(), linha({{"PORTA", "COM7"}, {"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}}));
+    conexoes.ConfiguraConexoes();
+    ASSERT_TRUE(conexoes.ComPort.isOpen() && conexoes.ComPortLeitor.isOpen());
+    conexoes.fechaLeitor();
+    conexoes.fechaBalanca();
+    // The settings folder's PORT.INI holds the scale port the device closing
+    // stored, and nothing of the station's working-directory file.
+    QSettings ini(QDir(configuracaoPortas).filePath(QStringLiteral("PORT.INI")), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("ComPort/Port")).toString(), QStringLiteral("COM7"));
+    EXPECT_EQ(ini.childGroups(), QStringList{QStringLiteral("ComPort")});
+    ASSERT_EQ(operador.entries.size(), 1u);
+    EXPECT_EQ(operador.entries[0].kind, "warn");
+    EXPECT_TRUE(operador.entries[0].text.contains(QStringLiteral("PORT.INI")));
 }
 
 TEST_F(ConexoesEstacaoTest, AnUnavailableSerialPortIsSkippedSilently)

@@ -51,10 +51,13 @@ TEST(EnderecamentoEstacaoFlagsTest, FlagsAndSelectorsByStockGeneration)
         const EnderecamentoEstacao::Decisao d = e.decide(true);
         EXPECT_EQ(d.mostraEndereco1, c.mostra1) << label;
         EXPECT_EQ(d.mostraEndereco2, c.mostra2) << label;
-        EXPECT_FALSE(d.listasAbertas) << label;
-        // Without the side-2 tab its selector is left alone.
-        EXPECT_EQ(e.decide(false).mostraEndereco2, std::nullopt) << label;
-        (void)c.abre;
+        EXPECT_EQ(d.abreListas, c.abre) << label;
+        EXPECT_FALSE(d.listasAbertas) << "decide() opens nothing: " << label;
+        // Without the side-2 tab its selector is left alone; the rest is the same.
+        const EnderecamentoEstacao::Decisao semAba2 = e.decide(false);
+        EXPECT_EQ(semAba2.mostraEndereco2, std::nullopt) << label;
+        EXPECT_EQ(semAba2.mostraEndereco1, c.mostra1) << label;
+        EXPECT_EQ(semAba2.abreListas, c.abre) << label;
     }
 }
 
@@ -77,6 +80,7 @@ TEST_P(EnderecamentoEstacaoTest, OpensTheListsOrSaysWhatIsMissing)
     EXPECT_TRUE(e.utiliza_endereco);
     EXPECT_FALSE(e.existe_registro_abate);
     EnderecamentoEstacao::Decisao d = e.ConfiguraEnderecamento(consultas, dataAbate(), false);
+    EXPECT_TRUE(d.abreListas);
     EXPECT_TRUE(d.listasAbertas);
     EXPECT_TRUE(d.erro.isEmpty());
     EXPECT_TRUE(d.aviso.isEmpty());
@@ -97,9 +101,20 @@ TEST_P(EnderecamentoEstacaoTest, OpensTheListsOrSaysWhatIsMissing)
     exec("UPDATE zepra_pcp.linha_producao SET codigo_almoxarifado_producao = NULL, utiliza_plano_armazenagem = 1");
     e.carregaFlags(consultas, QStringLiteral("P"), 1, 500, dataAbate());
     d = e.ConfiguraEnderecamento(consultas, dataAbate(), true);
+    EXPECT_TRUE(d.abreListas) << "they must open, but the line has no warehouse";
     EXPECT_FALSE(d.listasAbertas);
     EXPECT_EQ(d.erro, QStringLiteral("É necessário informar o Almoxarifado de Produção no Cadastro de Linha de Produção! "));
     EXPECT_EQ(d.mostraEndereco1, false);
+
+    // With the addresses from the register already there: nothing opens.
+    consultas.Q_Enderecamento.close();
+    exec("UPDATE zepra_pcp.linha_producao SET codigo_almoxarifado_producao = 10");
+    e.defineFlags(QStringLiteral("P"), 10, 0, 1, true);
+    d = e.ConfiguraEnderecamento(consultas, dataAbate(), true);
+    EXPECT_FALSE(d.abreListas);
+    EXPECT_FALSE(d.listasAbertas);
+    EXPECT_FALSE(consultas.Q_Enderecamento.isOpen());
+    EXPECT_TRUE(d.erro.isEmpty());
 }
 
 ZEPRA_ON_ALL_DATABASES(EnderecamentoEstacaoTest);

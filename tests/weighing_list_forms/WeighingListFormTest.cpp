@@ -70,6 +70,23 @@ TEST_P(WeighingListFormTest, ShowsTheDaysLotsInTheirColours)
     form.list().selectLine(0);
     const bool closed = !form.list().Q_PesagemCarcaca().value(QStringLiteral("DATA_ENCERRAMENTO")).isNull();
     EXPECT_EQ(form.SpeedButton1->text(), closed ? QStringLiteral("Li&berar") : QStringLiteral("&Encerrar"));
+    // Moving the grid's current row to each lot of every line, the caption
+    // follows that lot; both captions are met.
+    QSet<QString> captions;
+    for (int line = 0; line < form.cbLinhaProducao->count(); ++line) {
+        form.list().selectLine(line);
+        const CachedUpdateDataSet &lotes = form.list().Q_PesagemCarcaca();
+        for (int row = grid->rowCount() - 1; row >= 0; --row) {
+            form.DBGrid1->setCurrentIndex(grid->index(row, 1));
+            QApplication::processEvents();
+            ASSERT_EQ(lotes.currentRow(), row);
+            const bool encerrado = !lotes.value(row, lotes.fieldIndex(QStringLiteral("DATA_ENCERRAMENTO"))).isNull();
+            EXPECT_EQ(form.SpeedButton1->text(), encerrado ? QStringLiteral("Li&berar") : QStringLiteral("&Encerrar"))
+                << "line " << line << " row " << row;
+            captions.insert(form.SpeedButton1->text());
+        }
+    }
+    EXPECT_EQ(captions.size(), 2);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Pesagem da Carcaça"));
 
     if (GetParam() == "sqlite") {

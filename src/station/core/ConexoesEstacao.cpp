@@ -4,10 +4,10 @@
 #include "EstacaoTela.h"
 #include "GrupoSerial.h"
 #include "OperatorUi.h"
+#include "Rotinas.h"
 #include "TControleFluxo.h"
 #include "TParidadePeriferico.h"
 
-#include <QDir>
 
 namespace {
 
@@ -33,7 +33,7 @@ TControleFluxo fluxoAtual(const PortaSerial &porta)
 
 QString naPastaDeTrabalho(const QString &arquivo)
 {
-    return QDir::current().filePath(arquivo);
+    return ArquivoPastaTrabalho(arquivo);
 }
 
 // Runs a set-up whose failures the station swallows.

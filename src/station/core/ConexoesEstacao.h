@@ -55,6 +55,8 @@ public:
     // Before closing: the scale's serial port is emptied and closed.
     void fechaPortaBalanca();
 
+    // Files of the working directory (ArquivoPastaTrabalho: never written
+    // when the working directory is the settings folder).
     static QString arquivoPortaEstacao() { return QStringLiteral("PORT.INI"); }
     static QString arquivoPortaPesagem() { return QStringLiteral("PORT_PESAGEM.INI"); }
     static QString arquivoPortaLeitor() { return QStringLiteral("PORT_LEITOR.INI"); }

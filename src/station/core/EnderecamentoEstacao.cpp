@@ -68,6 +68,7 @@ bool EnderecamentoEstacao::abreListas() const
 EnderecamentoEstacao::Decisao EnderecamentoEstacao::decide(bool aba2Visivel) const
 {
     Decisao d;
+    d.abreListas = abreListas();
     auto mostra = [&](bool visivel) {
         d.mostraEndereco1 = visivel;
         if (aba2Visivel)
@@ -77,7 +78,7 @@ EnderecamentoEstacao::Decisao EnderecamentoEstacao::decide(bool aba2Visivel) con
         if (utiliza_endereco)
             mostra(!(utiliza_endereco_rastr && existe_registro_abate));
     } else if (gerar_estoque_abate == QLatin1String("P")) {
-        if (abreListas())
+        if (d.abreListas)
             mostra(true);
         if (!utiliza_endereco || (utiliza_endereco_rastr && existe_registro_abate))
             mostra(false);
@@ -91,7 +92,7 @@ EnderecamentoEstacao::Decisao EnderecamentoEstacao::ConfiguraEnderecamento(Consu
                                                                            const QDate &dataAbate, bool aba2Visivel)
 {
     Decisao d = decide(aba2Visivel);
-    if (!abreListas())
+    if (!d.abreListas)
         return d;
     if (!temValor(almoxarifado_producao)) {
         d.erro = mensagemSemAlmoxarifado();

@@ -20,8 +20,12 @@ public:
         // side 2; empty when it stays as it is.
         std::optional<bool> mostraEndereco1;
         std::optional<bool> mostraEndereco2;
+        // Whether the address lists must open (decide() says so;
+        // ConfiguraEnderecamento opens them when this is true).
+        bool abreListas = false;
         // Whether the address lists were opened (first address selected,
-        // chamber data set of side 1 opened).
+        // chamber data set of side 1 opened); only ConfiguraEnderecamento
+        // opens them, decide() leaves this false.
         bool listasAbertas = false;
         // Error to show (the list opening stopped) and warning to show.
         QString erro;
