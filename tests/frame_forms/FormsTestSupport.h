@@ -43,6 +43,9 @@ inline void whenModal(std::function<void(QWidget *)> action, QWidget *not_ = nul
             return;
         timer->stop();
         timer->deleteLater();
+        // The dialog takes the keyboard focus now, whatever the platform's
+        // window activation is doing on a loaded machine.
+        QApplication::setActiveWindow(modal);
         action(modal);
     });
     pendingModalActions().push_back(timer);
