@@ -669,6 +669,11 @@ CREATE INDEX ix_carcaca_pesagem_terminal ON zepra_pec.carcaca_pesagem (id_lote_a
 CREATE INDEX ix_carcaca_pesagem_endereco ON zepra_pec.carcaca_pesagem (id_endereco_almoxarifado);
 -- The room left at an address on a slaughter date: the day's lots, then their carcasses at the address.
 CREATE INDEX ix_carcaca_pesagem_lote_endereco ON zepra_pec.carcaca_pesagem (id_lote_abate, id_endereco_almoxarifado);
+-- Each side number once per lot.  Stations number sides under the lot's lock
+-- (NumeracaoLote); these refuse a duplicate from any writer.  A row without a
+-- side-2 number stays allowed (NULLs are distinct here and on PostgreSQL).
+CREATE UNIQUE INDEX ux_carcaca_pesagem_carcaca1 ON zepra_pec.carcaca_pesagem (id_lote_abate, carcaca1);
+CREATE UNIQUE INDEX ux_carcaca_pesagem_carcaca2 ON zepra_pec.carcaca_pesagem (id_lote_abate, carcaca2);
 
 CREATE TABLE zepra_pec.registro_abate (
   id_registro_abate NUMERIC(12) NOT NULL,

@@ -22,6 +22,9 @@
 //   {junta:EXPR}      aggregate: the texts of EXPR joined by ", " in the order of EXPR
 //                     (written over a subquery ordered by EXPR)
 //   {do_usuario:EXPR} EXPR names the session's user (user names match in any case)
+//   {bloqueia}        at the end of a select: locks the rows it reads until the unit
+//                     ends (FOR UPDATE); nothing on SQLite, where a unit begun with
+//                     write intent already holds the database's write lock
 //
 // Query translates every statement once, when it is prepared.
 class Dialect
@@ -61,6 +64,15 @@ public:
     // at a time and drops them when another statement runs, so there the
     // rows of a select are read whole.
     virtual bool streamsRowsAlongsideOtherStatements() const { return true; }
+
+    // The statement that begins a unit of work with write intent, one that
+    // must serialise with the other writers from its start; empty when the
+    // database's plain begin does as well (PostgreSQL and Oracle: writers
+    // there serialise on the rows they lock, {bloqueia}).  SQLite takes the
+    // write lock only at a unit's first write, and a unit that has read by
+    // then gives up at once with a busy error instead of waiting; BEGIN
+    // IMMEDIATE takes it at the start, waiting the connection's busy timeout.
+    virtual QString beginWritingStatement() const { return {}; }
 
     // Statements run when the module opens a connection of its own.
     virtual QStringList afterConnectStatements(const QString &rolePassword) const = 0;

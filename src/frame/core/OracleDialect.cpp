@@ -48,5 +48,7 @@ QString OracleDialect::marker(const QString &name, const QStringList &args) cons
         return QStringLiteral("TRUNC(%1)").arg(args[0]);
     if (name == QLatin1String("dias") && args.size() == 2)
         return QStringLiteral("(%1 + %2)").arg(args[0], args[1]);
+    if (name == QLatin1String("bloqueia"))
+        return QStringLiteral("FOR UPDATE");
     throw ModuleError(QStringLiteral("Marcador SQL desconhecido: {%1}").arg(name));
 }

@@ -44,5 +44,7 @@ QString PostgresDialect::marker(const QString &name, const QStringList &args) co
         return QStringLiteral("date_trunc('day', CAST(%1 AS TIMESTAMP))").arg(args[0]);
     if (name == QLatin1String("dias") && args.size() == 2)
         return QStringLiteral("(CAST(%1 AS TIMESTAMP) + CAST(%2 AS INTEGER) * INTERVAL '1 day')").arg(args[0], args[1]);
+    if (name == QLatin1String("bloqueia"))
+        return QStringLiteral("FOR UPDATE");
     throw ModuleError(QStringLiteral("Marcador SQL desconhecido: {%1}").arg(name));
 }

@@ -62,5 +62,8 @@ QString SqliteDialect::marker(const QString &name, const QStringList &args) cons
         return QStringLiteral("strftime('%Y-%m-%d 00:00:00',%1)").arg(args[0]);
     if (name == QLatin1String("dias") && args.size() == 2)
         return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S',%1,(%2)||' days')").arg(args[0], args[1]);
+    // A unit begun with write intent holds the write lock of the whole database.
+    if (name == QLatin1String("bloqueia"))
+        return {};
     throw ModuleError(QStringLiteral("Marcador SQL desconhecido: {%1}").arg(name));
 }

@@ -13,6 +13,7 @@ public:
     QString nextValueStatement(const QString &sequence) const override;
     QString hasRoleStatement() const override;
     QStringList afterConnectStatements(const QString &rolePassword) const override;
+    QString beginWritingStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     // How dates are stored: text that sorts and compares as dates do.
     static constexpr const char *dateTimeFormat = "yyyy-MM-dd HH:mm:ss";

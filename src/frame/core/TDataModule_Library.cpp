@@ -36,12 +36,14 @@ void TDataModule_Library::adopt(const QSqlDatabase &connection)
     m_database = connection;
     m_dialect = Dialect::forDriver(connection.driverName());
     m_inTransaction = false;
+    m_writeIntent = false;
 }
 
 void TDataModule_Library::release()
 {
     m_database = QSqlDatabase();
     m_inTransaction = false;
+    m_writeIntent = false;
 }
 
 bool TDataModule_Library::isConnected() const
@@ -108,12 +110,21 @@ void TDataModule_Library::afterConnect()
     routines().setEmpresa(company);
 }
 
-void TDataModule_Library::beginTransaction()
+void TDataModule_Library::beginTransaction(bool writeIntent)
 {
     QSqlDatabase db = database();
-    if (!db.transaction())
+    const QString writing = writeIntent ? dialect().beginWritingStatement() : QString();
+    if (!writing.isEmpty())
+        Query::execDirect(*this, writing);
+    else if (!db.transaction())
         throw DatabaseError(db.lastError(), QStringLiteral("BEGIN"));
     m_inTransaction = true;
+    m_writeIntent = writeIntent;
+}
+
+bool TDataModule_Library::serialisesWriters() const
+{
+    return m_inTransaction && (m_writeIntent || dialect().beginWritingStatement().isEmpty());
 }
 
 void TDataModule_Library::commitTransaction()
@@ -135,11 +146,13 @@ void TDataModule_Library::commitTransaction()
         throw DatabaseError(db.lastError(), QStringLiteral("COMMIT"));
     }
     m_inTransaction = false;
+    m_writeIntent = false;
 }
 
 void TDataModule_Library::rollbackTransaction()
 {
     m_inTransaction = false;
+    m_writeIntent = false;
     if (isConnected())
         m_database.rollback();
     std::vector<std::function<void()>> writes;

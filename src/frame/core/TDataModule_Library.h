@@ -50,9 +50,13 @@ public:
     // ZEPRA_ROLE_PASSWORD, never from the program.
     void afterConnect();
 
-    // The transaction the Transaction guards share.
+    // The transaction the Transaction guards share.  With write intent the
+    // unit begins with the dialect's beginWritingStatement() when it has one.
     bool inTransaction() const { return m_inTransaction; }
-    void beginTransaction();
+    void beginTransaction(bool writeIntent = false);
+    // Whether the active unit serialises with the other writers: begun with
+    // write intent, or on a database whose plain begin does as well.
+    bool serialisesWriters() const;
     void commitTransaction();
     void rollbackTransaction();
 
@@ -75,6 +79,7 @@ private:
     QStringList m_params;
     int m_language = 1;
     bool m_inTransaction = false;
+    bool m_writeIntent = false;
     std::vector<std::function<void()>> m_survivingWrites;
 };
 

@@ -5,11 +5,15 @@
 
 Transaction::Transaction() : Transaction(TDataModule_Library::current()) {}
 
-Transaction::Transaction(TDataModule_Library &dataModule) : m_dataModule(dataModule)
+Transaction::Transaction(TDataModule_Library &dataModule, Intent intent) : m_dataModule(dataModule)
 {
+    const bool write = intent == Intent::Write;
     if (!m_dataModule.inTransaction()) {
-        m_dataModule.beginTransaction();
+        m_dataModule.beginTransaction(write);
         m_owner = true;
+    } else if (write && !m_dataModule.serialisesWriters()) {
+        throw ModuleError(QStringLiteral("A unidade de trabalho em curso não reservou a escrita no início; "
+                                         "abra-a com intenção de escrita."));
     }
 }
 

@@ -1,12 +1,31 @@
 #include "NumeracaoLote.h"
 
+#include "ModuleError.h"
 #include "Query.h"
+#include "TDataModule_Library.h"
 
-NumeracaoLote::NumeracaoLote(TDataModule_Library &dataModule, const QVariant &idLoteAbate) : m_unidade(dataModule)
+#include <algorithm>
+
+NumeracaoLote::NumeracaoLote(TDataModule_Library &dm, const QVariant &idLoteAbate)
+    : m_unidade(dm, Transaction::Intent::Write)
 {
-    Query q(dataModule, QStringLiteral("SELECT COALESCE(MAX(CARCACA1), 0), COALESCE(MAX(CARCACA2), 0)\n"
-                                       "  FROM zepra_pec.carcaca_pesagem WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE"));
-    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).exec();
-    if (q.next())
-        m_ultimo = qMax(q.value(0).toDouble(), q.value(1).toDouble());
+    // The lot's row is the lock every station numbering the lot waits for.
+    {
+        Query lote(dm, QStringLiteral("SELECT ID_LOTE_ABATE FROM zepra_pec.lote_abate /*PRG# 7184*/ "
+                                      "WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE {bloqueia}"));
+        lote.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).exec();
+        if (!lote.next())
+            throw ModuleError(QStringLiteral("Lote de abate %1 não encontrado.").arg(idLoteAbate.toString()));
+    }
+    Query maiores(dm, QStringLiteral("SELECT MAX(CARCACA1) AS MAIOR1, MAX(CARCACA2) AS MAIOR2 "
+                                     "FROM zepra_pec.carcaca_pesagem /*PRG# 7184*/ WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE"));
+    maiores.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).exec();
+    if (maiores.next())
+        m_ultimoNumero = std::max(maiores.value(QStringLiteral("MAIOR1")).toLongLong(),
+                                  maiores.value(QStringLiteral("MAIOR2")).toLongLong());
+}
+
+void NumeracaoLote::commit()
+{
+    m_unidade.commit();
 }

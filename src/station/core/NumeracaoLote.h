@@ -6,19 +6,41 @@
 
 class TDataModule_Library;
 
-// The unit that stores a new carcass of a lot: begun with the intent to
-// write and holding the lot's lock, so that the side numbers read here stay
-// the lot's highest until the unit ends.
+// The side numbering of a lot: a unit of work that hands out the lot's next
+// side numbers and stores the carcass that takes them, serialised per lot.
+//
+// The constructor begins a unit with write intent, locks the lot's row
+// (zepra_pec.lote_abate) and reads the highest side number of the lot; a
+// second station numbering the same lot waits at the lock until this unit
+// commits or rolls back, then reads the numbers this one stored.  Between
+// the constructor and commit() the caller writes the carcass:
+//
+//   NumeracaoLote unidade(dm, lote);
+//   principal.setValue("Número Carcaça1", unidade.ultimoNumero() + 1);
+//   principal.setValue("Número Carcaça2", unidade.ultimoNumero() + 2);
+//   principal.post();
+//   principal.applyUpdates();
+//   unidade.commit();
+//   principal.commitUpdates();
+//
+// Leaving the scope without commit() rolls back: nothing of the unit is
+// stored and the same numbers are handed out again.  Created inside a unit
+// of write intent it joins it (see Transaction).
 class NumeracaoLote
 {
 public:
-    NumeracaoLote(TDataModule_Library &dataModule, const QVariant &idLoteAbate);
+    NumeracaoLote(TDataModule_Library &dm, const QVariant &idLoteAbate);
 
-    // The larger of the lot's highest side-1 and side-2 numbers (0 when none).
-    double ultimoNumero() const { return m_ultimo; }
-    void commit() { m_unidade.commit(); }
+    NumeracaoLote(const NumeracaoLote &) = delete;
+    NumeracaoLote &operator=(const NumeracaoLote &) = delete;
+
+    // The larger of the lot's highest CARCACA1 and CARCACA2; 0 for a lot
+    // without carcasses.
+    qlonglong ultimoNumero() const { return m_ultimoNumero; }
+
+    void commit();
 
 private:
     Transaction m_unidade;
-    double m_ultimo = 0;
+    qlonglong m_ultimoNumero = 0;
 };
