@@ -14,6 +14,7 @@
 #include "RastreabilidadeEstacao.h"
 #include "RegistroCarcaca.h"
 #include "RegistroPesagem.h"
+#include "ResumosEstacao.h"
 #include "ServicosEstacao.h"
 #include "SonsEstacao.h"
 #include "TBalanca.h"
@@ -64,9 +65,8 @@ public:
     static QString caption() { return QStringLiteral("Detalhes da Pesagem da Carcaça "); }
     // The control a command acts through.
     static QString controleDoComando(Comando comando);
-
     // Plugging in the parts other work builds (not owned; null restores the
-    // part that does nothing).
+    // station's own part, or the part that does nothing).
     void setAbertura(AberturaPesagem *abertura);
     void setAquisicao(AquisicaoEstacao *aquisicao);
     void setClassificacao(ClassificacaoEstacao *classificacao);
@@ -137,6 +137,7 @@ public:
     AtalhosFator &atalhosFator() { return m_atalhos; }
     LoteEstacao &lote() { return *m_lote; }
     RegistroPesagem &registro() { return *m_registro; }
+    ResumosEstacao &resumos() { return *m_resumos; }
     RegistroCarcaca &carcaca() { return *m_carcaca; }
     TotaisLote &totais() { return m_totais; }
     EtapaEstacao &etapa() { return m_etapa; }
@@ -180,11 +181,11 @@ private:
     QStringList m_stringbalancaLog;
 
     // The parts that do nothing, until others are plugged in (opening the
-    // weighing is the station's own RegistroPesagem).
+    // weighing is the station's own RegistroPesagem, the summaries its own
+    // ResumosEstacao).
     AquisicaoEstacao m_aquisicaoVazia;
     ClassificacaoEstacao m_classificacaoVazia;
     ImpressaoEstacao m_impressaoVazia;
-    ResumosLote m_resumosVazios;
     ReversaoPesagem m_reversaoVazia;
     SequenciaAbate m_sequenciaVazia;
     ServicosEstacao m_servicos;
@@ -193,6 +194,7 @@ private:
     std::unique_ptr<LoteEstacao> m_lote;
     std::unique_ptr<RegistroCarcaca> m_carcaca;
     std::unique_ptr<RegistroPesagem> m_registro;
+    std::unique_ptr<ResumosEstacao> m_resumos;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     bool m_integracaoConfigurada = false;
 };

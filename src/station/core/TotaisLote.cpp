@@ -14,20 +14,28 @@ TotaisLote::TotaisLote(TDataModule_Library &dataModule)
 {
 }
 
+QString TotaisLote::cabecasDaLinhaSql()
+{
+    return QString::fromLatin1(cabecasDaLinha);
+}
+
 QString TotaisLote::totalSql()
 {
+    const QString peso = QStringLiteral("COALESCE(SUM(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0)), 0)");
     const QString pesadas = QStringLiteral("COALESCE(SUM(%1), 0)").arg(QString::fromLatin1(cabecasDaLinha));
     const QString graxaria = QStringLiteral("(COALESCE(MAX(L.QTDE_GRAXA_BOI), 0) + COALESCE(MAX(L.QTDE_GRAXA_VACA), 0))");
     return QStringLiteral("SELECT /*PRG# 7184*/ %1 AS \"Pesadas\",\n"
                           "  :QUANTIDADE - %1 - %2 AS \"Restantes\",\n"
-                          "  COALESCE(SUM(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0)), 0) AS \" Total Peso\",\n"
-                          "  %2 AS \"Graxaria\"\n"
+                          "  %3 AS \" Total Peso\",\n"
+                          "  %2 AS \"Graxaria\",\n"
+                          "  CASE WHEN %3 = 0 THEN 0 ELSE ROUND(%3 * 1.0 / COUNT(C.ID_CARCACA_PESAGEM), 2) END AS \"Média Kg\",\n"
+                          "  CASE WHEN %3 = 0 THEN 0 ELSE ROUND(%3 * 1.0 / COUNT(C.ID_CARCACA_PESAGEM) / 15, 2) END AS \"Média @\"\n"
                           "FROM zepra_pec.lote_abate L\n"
                           "LEFT JOIN zepra_pec.carcaca_pesagem C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
                           "LEFT JOIN zepra_pec.classificacao_pesagem CP ON CP.ID_CLASSIFICACAO_PESAGEM = C.ID_CLASSIFICACAO_PESAGEM\n"
                           "LEFT JOIN zepra_pec.especie_gado E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO\n"
                           "WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE")
-        .arg(pesadas, graxaria);
+        .arg(pesadas, graxaria, peso);
 }
 
 void TotaisLote::abre(const QVariant &idLoteAbate, int cabecas)

@@ -9,7 +9,8 @@ class TDataModule_Library;
 // The lot totals of the station (Q_Total): heads weighed by the counting
 // rule (side 1 of a single-weighing species counts one head, every other
 // weighed side half a head), heads remaining, total weight and rendering
-// heads.  Side 1 advances the figures by half a head in memory until the
+// heads, the average weight of the lot's rows in kilograms and in arrobas
+// of 15 kg.  Side 1 advances the figures by half a head in memory until the
 // next refresh brings the database's.
 class TotaisLote
 {
@@ -17,6 +18,8 @@ public:
     explicit TotaisLote(TDataModule_Library &dataModule);
 
     static QString totalSql();
+    // The heads one carcass row C (species E) counts for.
+    static QString cabecasDaLinhaSql();
 
     // Reopens for the lot and its head count.
     void abre(const QVariant &idLoteAbate, int cabecas);

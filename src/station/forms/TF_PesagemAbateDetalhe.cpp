@@ -65,6 +65,16 @@ void TF_PesagemAbateDetalhe::ligaDados()
             &TF_PesagemAbateDetalhe::posicionaCabecalhos);
     posicionaCabecalhos();
 
+    // The summary grids show their data sets; the averages grid the species'.
+    ResumosEstacao &resumos = m_estacao.resumos();
+    const QList<QPair<const char *, LookupDataSet *>> grades = {
+        {"grdClassificacao", &resumos.Q_Classificacao}, {"grdTipificacao", &resumos.Q_Tipificacao},
+        {"grdEspecie", &resumos.Q_Media},               {"grdSexo", &resumos.Q_MediaSexo},
+        {"grdNomenclatura", &resumos.Q_Nomenclatura},   {"grdMedia", &resumos.Q_Media}};
+    for (const auto &[nome, dados] : grades)
+        if (auto *grade = findChild<QTableView *>(QString::fromLatin1(nome)))
+            grade->setModel(dados);
+
     ExceptionGuard::connect(&m_estacao.atalhosFator(), &AtalhosFator::indicadorAlterado, this,
                             [this](bool visivel, const QString &texto) {
                                 Label28->setText(texto);

@@ -1,0 +1,202 @@
+#include "ResumosEstacao.h"
+
+#include "ConsultasEstacao.h"
+#include "ContextoEstacao.h"
+#include "EstacaoTela.h"
+#include "ListaLotesEstacao.h"
+#include "TotaisLote.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The lot's carcass rows C with their weight class CP and its species E.
+const char *const carcacasDoLote =
+    "FROM zepra_pec.carcaca_pesagem C\n"
+    "JOIN zepra_pec.classificacao_pesagem CP ON CP.ID_CLASSIFICACAO_PESAGEM = C.ID_CLASSIFICACAO_PESAGEM\n"
+    "JOIN zepra_pec.especie_gado E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO\n";
+
+// A carcass whose every weighing is done.
+const char *const completa =
+    "COALESCE(C.PESO1, 0) > 0 AND (E.PESAGEM = 'U' OR COALESCE(C.PESO2, 0) > 0)";
+
+const char *const peso = "(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0))";
+
+QString comTrechos(QString sql)
+{
+    return sql.replace(QStringLiteral("{CARCACAS}"), QString::fromLatin1(carcacasDoLote))
+        .replace(QStringLiteral("{COMPLETA}"), QString::fromLatin1(completa))
+        .replace(QStringLiteral("{PESO}"), QString::fromLatin1(peso));
+}
+
+// Average weight per head of a group, in kilograms or in arrobas.
+const char *const mediaKg = "CASE WHEN SUM({PESO}) = 0 THEN 0 ELSE ROUND(SUM({PESO}) * 1.0 / COUNT(*), 2) END";
+const char *const mediaArroba = "CASE WHEN SUM({PESO}) = 0 THEN 0 ELSE ROUND(SUM({PESO}) * 1.0 / COUNT(*) / 15, 2) END";
+
+QString numero(const QVariant &valor)
+{
+    return QString::number(valor.toDouble(), 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
+}
+
+} // namespace
+
+ResumosEstacao::ResumosEstacao(ContextoEstacao &contexto)
+    : Q_TotalDia(contexto.dataModule, QStringLiteral("Q_TotalDia"), totalDiaSql()),
+      Q_Tipificacao(contexto.dataModule, QStringLiteral("Q_Tipificacao"), tipificacaoSql()),
+      Q_Classificacao(contexto.dataModule, QStringLiteral("Q_Classificacao"), classificacaoSql()),
+      Q_Media(contexto.dataModule, QStringLiteral("Q_Media"), mediaSql()),
+      Q_MediaSexo(contexto.dataModule, QStringLiteral("Q_MediaSexo"), mediaSexoSql()),
+      Q_Nomenclatura(contexto.dataModule, QStringLiteral("Q_Nomenclatura"), nomenclaturaSql()),
+      m_contexto(contexto)
+{
+}
+
+QString ResumosEstacao::totalDiaSql()
+{
+    // One row per lot of the day and line, summed: a fixed statement however
+    // many carcasses the lots hold.
+    return comTrechos(QStringLiteral(
+        "SELECT /*PRG# 7184*/ COALESCE(SUM(D.CABECAS), 0) AS CABECAS, COALESCE(SUM(D.PESADAS), 0) AS PESADAS,\n"
+        "  COALESCE(SUM(D.GRAXARIA), 0) AS GRAXARIA,\n"
+        "  COALESCE(SUM(D.CABECAS), 0) - COALESCE(SUM(D.PESADAS), 0) - COALESCE(SUM(D.GRAXARIA), 0) AS RESTANTES\n"
+        "FROM (SELECT\n"
+        "    (SELECT COALESCE(SUM(LC.QUANTIDADE), 0) FROM zepra_pec.lote_abate_curral LC\n"
+        "      WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE) AS CABECAS,\n"
+        "    (SELECT COALESCE(SUM(%1), 0) {CARCACAS} WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) AS PESADAS,\n"
+        "    COALESCE(L.QTDE_GRAXA_BOI, 0) + COALESCE(L.QTDE_GRAXA_VACA, 0) AS GRAXARIA\n"
+        "  FROM zepra_pec.lote_abate L\n"
+        "  JOIN zepra_pec.ordem_compra_gado OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+        "  WHERE L.DATA >= :DATA_ABATE AND L.DATA < {dias::DATA_ABATE,1}\n"
+        "    AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) D")
+                          .arg(TotaisLote::cabecasDaLinhaSql()));
+}
+
+QString ResumosEstacao::tipificacaoSql()
+{
+    // With side destinations in use a two-weighing carcass is listed once
+    // more under its side-2 destination and every figure is halved.
+    return comTrechos(QStringLiteral(
+        "SELECT /*PRG# 7184*/ T.DESCRICAO AS \"Tipificação\",\n"
+        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN COUNT(*) * 0.5 ELSE COUNT(*) END AS \"Cabeças\",\n"
+        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN SUM(X.PESO) * 0.5 ELSE SUM(X.PESO) END AS \"Total\",\n"
+        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN ROUND(SUM(X.PESO) * 1.0 / COUNT(*), 2) * 0.5\n"
+        "       ELSE ROUND(SUM(X.PESO) * 1.0 / COUNT(*), 2) END AS \"Média\"\n"
+        "FROM (SELECT C.ID_TIPIFICACAO_GADO AS ID_TIPIFICACAO, {PESO} AS PESO\n"
+        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
+        "  UNION ALL\n"
+        "  SELECT C.ID_TIPIFICACAO_GADO_B, {PESO}\n"
+        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND :UTILIZA_DESCLASSIFICACAO_BANDA = 1\n"
+        "    AND COALESCE(E.PESAGEM, ' ') <> 'U' AND COALESCE(C.PESO1, 0) > 0 AND COALESCE(C.PESO2, 0) > 0) X\n"
+        "JOIN zepra_pec.tipificacao_gado T ON T.ID_TIPIFICACAO_GADO = X.ID_TIPIFICACAO\n"
+        "GROUP BY T.DESCRICAO\n"
+        "ORDER BY T.DESCRICAO"));
+}
+
+QString ResumosEstacao::classificacaoSql()
+{
+    return comTrechos(QStringLiteral(
+        "SELECT /*PRG# 7184*/ CP.DESCRICAO AS \"Classificação\", COUNT(*) AS \"Cabeças\", SUM({PESO}) AS \"Total\",\n"
+        "  ROUND(SUM({PESO}) * 1.0 / COUNT(*), 2) AS \"Média\"\n"
+        "{CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
+        "GROUP BY CP.DESCRICAO\n"
+        "ORDER BY CP.DESCRICAO"));
+}
+
+QString ResumosEstacao::mediaSql()
+{
+    return comTrechos(QStringLiteral(
+        "SELECT /*PRG# 7184*/ MEDIA, KG, ARROBA FROM (\n"
+        "  SELECT 0 AS ORDEM, E.DESCRICAO AS MEDIA, %1 AS KG, %2 AS ARROBA\n"
+        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
+        "  GROUP BY E.DESCRICAO\n"
+        "  UNION ALL\n"
+        "  SELECT 1, 'Média Geral', %1, %2\n"
+        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}) M\n"
+        "ORDER BY ORDEM, MEDIA")
+                          .arg(QString::fromLatin1(mediaKg), QString::fromLatin1(mediaArroba)));
+}
+
+QString ResumosEstacao::mediaSexoSql()
+{
+    return comTrechos(QStringLiteral(
+        "SELECT /*PRG# 7184*/ DESCRICAO, SEXO, CABECAS, KG, MEDIA_KG, MEDIA_ARROBA FROM (\n"
+        "  SELECT 0 AS ORDEM, E.DESCRICAO AS DESCRICAO, E.SEXO AS SEXO, COUNT(*) AS CABECAS, SUM({PESO}) AS KG,\n"
+        "    %1 AS MEDIA_KG, %2 AS MEDIA_ARROBA\n"
+        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
+        "  GROUP BY E.DESCRICAO, E.SEXO\n"
+        "  UNION ALL\n"
+        "  SELECT 1, 'Média Geral', NULL, COUNT(*), COALESCE(SUM({PESO}), 0), %1, %2\n"
+        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}) M\n"
+        "ORDER BY ORDEM, DESCRICAO, SEXO")
+                          .arg(QString::fromLatin1(mediaKg), QString::fromLatin1(mediaArroba)));
+}
+
+QString ResumosEstacao::nomenclaturaSql()
+{
+    // Complete carcasses linked to a register row, by the row's nomenclature.
+    return comTrechos(QStringLiteral(
+        "SELECT /*PRG# 7184*/ NOMENCLATURA, QUANTIDADE, PERCENTUAL FROM (\n"
+        "  SELECT 0 AS ORDEM, COALESCE(N.NOMENCLATURA, 'Sem Linha') AS NOMENCLATURA, COUNT(*) AS QUANTIDADE,\n"
+        "    ROUND(COUNT(*) * 1.0 / SUM(COUNT(*)) OVER (), 2) AS PERCENTUAL\n"
+        "  {CARCACAS} JOIN zepra_pec.registro_abate RA ON RA.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
+        "  LEFT JOIN zepra_pec.nomenclatura_abate N ON N.ID_NOMENCLATURA_ABATE = RA.ID_NOMENCLATURA_ABATE\n"
+        "  WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
+        "  GROUP BY COALESCE(N.NOMENCLATURA, 'Sem Linha')\n"
+        "  UNION ALL\n"
+        "  SELECT 1, 'Total Lote', COUNT(*), 100\n"
+        "  {CARCACAS} JOIN zepra_pec.registro_abate RA ON RA.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
+        "  WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}) M\n"
+        "ORDER BY ORDEM, NOMENCLATURA"));
+}
+
+int ResumosEstacao::parametro(const QString &coluna) const
+{
+    return m_contexto.consultas.Q_Parametro.value(coluna).toInt();
+}
+
+void ResumosEstacao::configuraPaineis()
+{
+    EstacaoTela &tela = m_contexto.tela;
+    tela.mostra(QStringLiteral("pnlTipificacao"), parametro(QStringLiteral("EXIBIR_RESUMO_ABATE_DESTINO")) == 1);
+    tela.mostra(QStringLiteral("pnlClassificacao"), parametro(QStringLiteral("EXIBIR_RESUMO_ABATE_PESO")) == 1);
+    tela.mostra(QStringLiteral("pnlEspecie"), parametro(QStringLiteral("EXIBIR_RESUMO_ABATE_ESPECIE")) == 1);
+    tela.mostra(QStringLiteral("pnlSexo"), parametro(QStringLiteral("EXIBIR_RESUMO_ABATE_SEXO")) == 1);
+    tela.mostra(QStringLiteral("pnlNomenclatura"), parametro(QStringLiteral("EXIBIR_RESUMO_ABATE_CLASSIF")) == 1);
+    tela.mostra(QStringLiteral("pnlResumoLote"), true);
+}
+
+void ResumosEstacao::AtualizaGrids()
+{
+    const QVariant lote = m_contexto.lista.lote();
+    Q_Tipificacao.bind(QStringLiteral("ID_LOTE_ABATE"), lote)
+        .bind(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA"), parametro(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA")))
+        .open();
+    Q_Classificacao.bind(QStringLiteral("ID_LOTE_ABATE"), lote).open();
+    Q_TotalDia.bind(QStringLiteral("DATA_ABATE"), m_contexto.lista.dataAbate().startOfDay())
+        .bind(QStringLiteral("ID_LINHA_PRODUCAO"), m_contexto.lista.idLinhaProducao())
+        .open();
+    Q_Media.bind(QStringLiteral("ID_LOTE_ABATE"), lote).open();
+    Q_MediaSexo.bind(QStringLiteral("ID_LOTE_ABATE"), lote).open();
+    Q_Nomenclatura.bind(QStringLiteral("ID_LOTE_ABATE"), lote).open();
+    escreveResumoLote();
+}
+
+void ResumosEstacao::escreveResumoLote()
+{
+    EstacaoTela &tela = m_contexto.tela;
+    const TotaisLote &totais = m_contexto.totais;
+    tela.escreve(QStringLiteral("lblLoteTotais"), QString::number(m_contexto.lista.cabecas()));
+    tela.escreve(QStringLiteral("lblLotePesadas"), numero(totais.pesadas()));
+    tela.escreve(QStringLiteral("lblLoteRestantes"), numero(totais.restantes()));
+    tela.escreve(QStringLiteral("lblLoteGraxaria"), numero(totais.Q_Total.value(QStringLiteral("Graxaria"))));
+    tela.escreve(QStringLiteral("lblDiaTotais"), numero(Q_TotalDia.value(QStringLiteral("CABECAS"))));
+    tela.escreve(QStringLiteral("lblDiaPesadas"), numero(Q_TotalDia.value(QStringLiteral("PESADAS"))));
+    tela.escreve(QStringLiteral("lblDiaRestantes"), numero(Q_TotalDia.value(QStringLiteral("RESTANTES"))));
+    tela.escreve(QStringLiteral("lblDiaGraxaria"), numero(Q_TotalDia.value(QStringLiteral("GRAXARIA"))));
+}
+
+void ResumosEstacao::fechaResumos()
+{
+    Q_Tipificacao.close();
+    Q_Classificacao.close();
+}

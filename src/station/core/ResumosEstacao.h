@@ -1,0 +1,42 @@
+#pragma once
+
+#include "LookupDataSet.h"
+#include "ResumosLote.h"
+
+struct ContextoEstacao;
+
+// The summaries of the station beyond the lot totals: the day's totals of
+// the production line and the grids of the lot's complete carcasses by
+// destination, weight class, species, species and sex and slaughter
+// nomenclature.  Each refresh runs one statement per summary, whatever the
+// size of the lot; the lot and day figures are then written to the labels
+// of the lot summary panel.
+class ResumosEstacao : public ResumosLote
+{
+public:
+    explicit ResumosEstacao(ContextoEstacao &contexto);
+
+    static QString totalDiaSql();
+    static QString tipificacaoSql();
+    static QString classificacaoSql();
+    static QString mediaSql();
+    static QString mediaSexoSql();
+    static QString nomenclaturaSql();
+
+    void configuraPaineis() override;
+    void AtualizaGrids() override;
+    void fechaResumos() override;
+
+    LookupDataSet Q_TotalDia;
+    LookupDataSet Q_Tipificacao;
+    LookupDataSet Q_Classificacao;
+    LookupDataSet Q_Media;
+    LookupDataSet Q_MediaSexo;
+    LookupDataSet Q_Nomenclatura;
+
+private:
+    int parametro(const QString &coluna) const;
+    void escreveResumoLote();
+
+    ContextoEstacao &m_contexto;
+};
