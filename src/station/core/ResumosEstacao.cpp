@@ -30,8 +30,12 @@ QString comTrechos(QString sql)
 }
 
 // Average weight per head of a group, in kilograms or in arrobas.
-const char *const mediaKg = "CASE WHEN SUM({PESO}) = 0 THEN 0 ELSE ROUND(SUM({PESO}) * 1.0 / COUNT(*), 2) END";
-const char *const mediaArroba = "CASE WHEN SUM({PESO}) = 0 THEN 0 ELSE ROUND(SUM({PESO}) * 1.0 / COUNT(*) / 15, 2) END";
+// Of a group G (N heads, P kg), and of all the groups together.
+const char *const mediaKg = "CASE WHEN P = 0 THEN 0 ELSE ROUND(P * 1.0 / N, 2) END";
+const char *const mediaArroba = "CASE WHEN P = 0 THEN 0 ELSE ROUND(P * 1.0 / N / 15, 2) END";
+const char *const mediaKgGeral = "CASE WHEN COALESCE(SUM(P), 0) = 0 THEN 0 ELSE ROUND(SUM(P) * 1.0 / SUM(N), 2) END";
+const char *const mediaArrobaGeral =
+    "CASE WHEN COALESCE(SUM(P), 0) = 0 THEN 0 ELSE ROUND(SUM(P) * 1.0 / SUM(N) / 15, 2) END";
 
 QString numero(const QVariant &valor)
 {
@@ -53,22 +57,31 @@ ResumosEstacao::ResumosEstacao(ContextoEstacao &contexto)
 
 QString ResumosEstacao::totalDiaSql()
 {
-    // One row per lot of the day and line, summed: a fixed statement however
-    // many carcasses the lots hold.
-    return comTrechos(QStringLiteral(
-        "SELECT /*PRG# 7184*/ COALESCE(SUM(D.CABECAS), 0) AS CABECAS, COALESCE(SUM(D.PESADAS), 0) AS PESADAS,\n"
-        "  COALESCE(SUM(D.GRAXARIA), 0) AS GRAXARIA,\n"
-        "  COALESCE(SUM(D.CABECAS), 0) - COALESCE(SUM(D.PESADAS), 0) - COALESCE(SUM(D.GRAXARIA), 0) AS RESTANTES\n"
-        "FROM (SELECT\n"
-        "    (SELECT COALESCE(SUM(LC.QUANTIDADE), 0) FROM zepra_pec.lote_abate_curral LC\n"
-        "      WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE) AS CABECAS,\n"
-        "    (SELECT COALESCE(SUM(%1), 0) {CARCACAS} WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) AS PESADAS,\n"
-        "    COALESCE(L.QTDE_GRAXA_BOI, 0) + COALESCE(L.QTDE_GRAXA_VACA, 0) AS GRAXARIA\n"
-        "  FROM zepra_pec.lote_abate L\n"
-        "  JOIN zepra_pec.ordem_compra_gado OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-        "  WHERE L.DATA >= :DATA_ABATE AND L.DATA < {dias::DATA_ABATE,1}\n"
-        "    AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) D")
-                          .arg(TotaisLote::cabecasDaLinhaSql()));
+    // The lots of the day and line, their pens and their carcass rows, each
+    // summed once (the sides weighed by weight class, then counted by the
+    // class's species): a fixed statement however many carcasses the lots
+    // hold.
+    return QStringLiteral(
+        "WITH D AS (SELECT L.ID_LOTE_ABATE, COALESCE(L.QTDE_GRAXA_BOI, 0) + COALESCE(L.QTDE_GRAXA_VACA, 0) AS GRAXARIA\n"
+        "    FROM zepra_pec.lote_abate L\n"
+        "    JOIN zepra_pec.ordem_compra_gado OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+        "    WHERE L.DATA >= :DATA_ABATE AND L.DATA < {dias::DATA_ABATE,1}\n"
+        "      AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO),\n"
+        "  CB AS (SELECT COALESCE(SUM(LC.QUANTIDADE), 0) AS CABECAS\n"
+        "    FROM D JOIN zepra_pec.lote_abate_curral LC ON LC.ID_LOTE_ABATE = D.ID_LOTE_ABATE),\n"
+        "  K AS (SELECT C.ID_CLASSIFICACAO_PESAGEM,\n"
+        "      SUM(CASE WHEN COALESCE(C.PESO1, 0) <> 0 THEN 1 ELSE 0 END) AS LADOS1,\n"
+        "      SUM(CASE WHEN COALESCE(C.PESO2, 0) <> 0 THEN 1 ELSE 0 END) AS LADOS2\n"
+        "    FROM D JOIN zepra_pec.carcaca_pesagem C ON C.ID_LOTE_ABATE = D.ID_LOTE_ABATE\n"
+        "    GROUP BY C.ID_CLASSIFICACAO_PESAGEM),\n"
+        "  PS AS (SELECT COALESCE(SUM(K.LADOS1 * CASE WHEN E.PESAGEM = 'U' THEN 1 ELSE 0.5 END + K.LADOS2 * 0.5), 0)\n"
+        "      AS PESADAS\n"
+        "    FROM K\n"
+        "    LEFT JOIN zepra_pec.classificacao_pesagem CP ON CP.ID_CLASSIFICACAO_PESAGEM = K.ID_CLASSIFICACAO_PESAGEM\n"
+        "    LEFT JOIN zepra_pec.especie_gado E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO),\n"
+        "  GX AS (SELECT COALESCE(SUM(D.GRAXARIA), 0) AS GRAXARIA FROM D)\n"
+        "SELECT /*PRG# 7184*/ CB.CABECAS, PS.PESADAS, GX.GRAXARIA, CB.CABECAS - PS.PESADAS - GX.GRAXARIA AS RESTANTES\n"
+        "FROM CB, PS, GX");
 }
 
 QString ResumosEstacao::tipificacaoSql()
@@ -77,17 +90,17 @@ QString ResumosEstacao::tipificacaoSql()
     // more under its side-2 destination and every figure is halved.
     return comTrechos(QStringLiteral(
         "SELECT /*PRG# 7184*/ T.DESCRICAO AS \"Tipificação\",\n"
-        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN COUNT(*) * 0.5 ELSE COUNT(*) END AS \"Cabeças\",\n"
-        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN SUM(X.PESO) * 0.5 ELSE SUM(X.PESO) END AS \"Total\",\n"
-        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN ROUND(SUM(X.PESO) * 1.0 / COUNT(*), 2) * 0.5\n"
-        "       ELSE ROUND(SUM(X.PESO) * 1.0 / COUNT(*), 2) END AS \"Média\"\n"
-        "FROM (SELECT C.ID_TIPIFICACAO_GADO AS ID_TIPIFICACAO, {PESO} AS PESO\n"
+        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN SUM(G.N) * 0.5 ELSE SUM(G.N) END AS \"Cabeças\",\n"
+        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN SUM(G.P) * 0.5 ELSE SUM(G.P) END AS \"Total\",\n"
+        "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN ROUND(SUM(G.P) * 1.0 / SUM(G.N), 2) * 0.5\n"
+        "       ELSE ROUND(SUM(G.P) * 1.0 / SUM(G.N), 2) END AS \"Média\"\n"
+        "FROM (SELECT C.ID_TIPIFICACAO_GADO AS A, C.ID_TIPIFICACAO_GADO_B AS B, E.PESAGEM AS PESAGEM,\n"
+        "      COUNT(*) AS N, SUM({PESO}) AS P\n"
         "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "  UNION ALL\n"
-        "  SELECT C.ID_TIPIFICACAO_GADO_B, {PESO}\n"
-        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND :UTILIZA_DESCLASSIFICACAO_BANDA = 1\n"
-        "    AND COALESCE(E.PESAGEM, ' ') <> 'U' AND COALESCE(C.PESO1, 0) > 0 AND COALESCE(C.PESO2, 0) > 0) X\n"
-        "JOIN zepra_pec.tipificacao_gado T ON T.ID_TIPIFICACAO_GADO = X.ID_TIPIFICACAO\n"
+        "  GROUP BY C.ID_TIPIFICACAO_GADO, C.ID_TIPIFICACAO_GADO_B, E.PESAGEM) G\n"
+        "JOIN (SELECT 1 AS LADO UNION ALL SELECT 2) S\n"
+        "  ON S.LADO = 1 OR (:UTILIZA_DESCLASSIFICACAO_BANDA = 1 AND COALESCE(G.PESAGEM, ' ') <> 'U')\n"
+        "JOIN zepra_pec.tipificacao_gado T ON T.ID_TIPIFICACAO_GADO = CASE WHEN S.LADO = 1 THEN G.A ELSE G.B END\n"
         "GROUP BY T.DESCRICAO\n"
         "ORDER BY T.DESCRICAO"));
 }
@@ -104,48 +117,49 @@ QString ResumosEstacao::classificacaoSql()
 
 QString ResumosEstacao::mediaSql()
 {
+    // The lot's complete carcasses are read once, by species; the overall
+    // row sums the species' rows.
     return comTrechos(QStringLiteral(
-        "SELECT /*PRG# 7184*/ MEDIA, KG, ARROBA FROM (\n"
-        "  SELECT 0 AS ORDEM, E.DESCRICAO AS MEDIA, %1 AS KG, %2 AS ARROBA\n"
+        "WITH G AS (SELECT E.DESCRICAO AS MEDIA, COUNT(*) AS N, SUM({PESO}) AS P\n"
         "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "  GROUP BY E.DESCRICAO\n"
+        "  GROUP BY E.DESCRICAO)\n"
+        "SELECT /*PRG# 7184*/ MEDIA, KG, ARROBA FROM (\n"
+        "  SELECT 0 AS ORDEM, MEDIA, %1 AS KG, %2 AS ARROBA FROM G\n"
         "  UNION ALL\n"
-        "  SELECT 1, 'Média Geral', %1, %2\n"
-        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}) M\n"
+        "  SELECT 1, 'Média Geral', %3, %4 FROM G) M\n"
         "ORDER BY ORDEM, MEDIA")
-                          .arg(QString::fromLatin1(mediaKg), QString::fromLatin1(mediaArroba)));
+                          .arg(QString::fromLatin1(mediaKg), QString::fromLatin1(mediaArroba), QString::fromLatin1(mediaKgGeral),
+                               QString::fromLatin1(mediaArrobaGeral)));
 }
 
 QString ResumosEstacao::mediaSexoSql()
 {
     return comTrechos(QStringLiteral(
-        "SELECT /*PRG# 7184*/ DESCRICAO, SEXO, CABECAS, KG, MEDIA_KG, MEDIA_ARROBA FROM (\n"
-        "  SELECT 0 AS ORDEM, E.DESCRICAO AS DESCRICAO, E.SEXO AS SEXO, COUNT(*) AS CABECAS, SUM({PESO}) AS KG,\n"
-        "    %1 AS MEDIA_KG, %2 AS MEDIA_ARROBA\n"
+        "WITH G AS (SELECT E.DESCRICAO AS DESCRICAO, E.SEXO AS SEXO, COUNT(*) AS N, SUM({PESO}) AS P\n"
         "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "  GROUP BY E.DESCRICAO, E.SEXO\n"
+        "  GROUP BY E.DESCRICAO, E.SEXO)\n"
+        "SELECT /*PRG# 7184*/ DESCRICAO, SEXO, CABECAS, KG, MEDIA_KG, MEDIA_ARROBA FROM (\n"
+        "  SELECT 0 AS ORDEM, DESCRICAO, SEXO, N AS CABECAS, P AS KG, %1 AS MEDIA_KG, %2 AS MEDIA_ARROBA FROM G\n"
         "  UNION ALL\n"
-        "  SELECT 1, 'Média Geral', NULL, COUNT(*), COALESCE(SUM({PESO}), 0), %1, %2\n"
-        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}) M\n"
+        "  SELECT 1, 'Média Geral', NULL, COALESCE(SUM(N), 0), COALESCE(SUM(P), 0), %3, %4 FROM G) M\n"
         "ORDER BY ORDEM, DESCRICAO, SEXO")
-                          .arg(QString::fromLatin1(mediaKg), QString::fromLatin1(mediaArroba)));
+                          .arg(QString::fromLatin1(mediaKg), QString::fromLatin1(mediaArroba), QString::fromLatin1(mediaKgGeral),
+                               QString::fromLatin1(mediaArrobaGeral)));
 }
 
 QString ResumosEstacao::nomenclaturaSql()
 {
     // Complete carcasses linked to a register row, by the row's nomenclature.
     return comTrechos(QStringLiteral(
-        "SELECT /*PRG# 7184*/ NOMENCLATURA, QUANTIDADE, PERCENTUAL FROM (\n"
-        "  SELECT 0 AS ORDEM, COALESCE(N.NOMENCLATURA, 'Sem Linha') AS NOMENCLATURA, COUNT(*) AS QUANTIDADE,\n"
-        "    ROUND(COUNT(*) * 1.0 / SUM(COUNT(*)) OVER (), 2) AS PERCENTUAL\n"
+        "WITH G AS (SELECT COALESCE(N.NOMENCLATURA, 'Sem Linha') AS NOMENCLATURA, COUNT(*) AS N\n"
         "  {CARCACAS} JOIN zepra_pec.registro_abate RA ON RA.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
         "  LEFT JOIN zepra_pec.nomenclatura_abate N ON N.ID_NOMENCLATURA_ABATE = RA.ID_NOMENCLATURA_ABATE\n"
         "  WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "  GROUP BY COALESCE(N.NOMENCLATURA, 'Sem Linha')\n"
+        "  GROUP BY COALESCE(N.NOMENCLATURA, 'Sem Linha'))\n"
+        "SELECT /*PRG# 7184*/ NOMENCLATURA, QUANTIDADE, PERCENTUAL FROM (\n"
+        "  SELECT 0 AS ORDEM, NOMENCLATURA, N AS QUANTIDADE, ROUND(N * 1.0 / SUM(N) OVER (), 2) AS PERCENTUAL FROM G\n"
         "  UNION ALL\n"
-        "  SELECT 1, 'Total Lote', COUNT(*), 100\n"
-        "  {CARCACAS} JOIN zepra_pec.registro_abate RA ON RA.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
-        "  WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}) M\n"
+        "  SELECT 1, 'Total Lote', COALESCE(SUM(N), 0), 100 FROM G) M\n"
         "ORDER BY ORDEM, NOMENCLATURA"));
 }
 
