@@ -6,6 +6,7 @@
 #include "ContextoEstacao.h"
 #include "EnderecamentoEstacao.h"
 #include "EstadoEstacao.h"
+#include "EstornoPesagem.h"
 #include "EtapaEstacao.h"
 #include "LeitorCodigoBarrasTeclado.h"
 #include "LoteEstacao.h"
@@ -66,7 +67,7 @@ public:
     static QString controleDoComando(Comando comando);
 
     // Plugging in the parts other work builds (not owned; null restores the
-    // part that does nothing).
+    // part that does nothing, or the station's own opening and reversal).
     void setAbertura(AberturaPesagem *abertura);
     void setAquisicao(AquisicaoEstacao *aquisicao);
     void setClassificacao(ClassificacaoEstacao *classificacao);
@@ -180,12 +181,12 @@ private:
     QStringList m_stringbalancaLog;
 
     // The parts that do nothing, until others are plugged in (opening the
-    // weighing is the station's own RegistroPesagem).
+    // weighing is the station's own RegistroPesagem, the reversal its own
+    // EstornoPesagem).
     AquisicaoEstacao m_aquisicaoVazia;
     ClassificacaoEstacao m_classificacaoVazia;
     ImpressaoEstacao m_impressaoVazia;
     ResumosLote m_resumosVazios;
-    ReversaoPesagem m_reversaoVazia;
     SequenciaAbate m_sequenciaVazia;
     ServicosEstacao m_servicos;
 
@@ -193,6 +194,7 @@ private:
     std::unique_ptr<LoteEstacao> m_lote;
     std::unique_ptr<RegistroCarcaca> m_carcaca;
     std::unique_ptr<RegistroPesagem> m_registro;
+    std::unique_ptr<EstornoPesagem> m_estorno;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     bool m_integracaoConfigurada = false;
 };
