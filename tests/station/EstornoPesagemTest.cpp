@@ -3,6 +3,7 @@
 #include "EstacaoTest.h"
 #include "EstornoPesagem.h"
 #include "ListaLotesFalsa.h"
+#include "LocalHttpPeer.h"
 #include "RecordingOperatorUi.h"
 #include "TelaGravada.h"
 
@@ -203,6 +204,32 @@ public:
     }
 
     QStringList mensagens() const { return operadorUi.texts(); }
+
+    // A statement refused at the database from now on: a trigger before
+    // the event on the table.  retiraFalha() drops it.
+    void injetaFalha(const QString &evento, const QString &tabela)
+    {
+        m_tabelaFalha = tabela;
+        if (postgres()) {
+            executaDireto("CREATE OR REPLACE FUNCTION zepra_pec.fn_falha_estorno() RETURNS trigger LANGUAGE plpgsql AS "
+                          "'BEGIN RAISE EXCEPTION ''falha injetada''; END'");
+            executaDireto(QStringLiteral("CREATE TRIGGER trg_falha_estorno BEFORE %1 ON %2 FOR EACH ROW "
+                                         "EXECUTE FUNCTION zepra_pec.fn_falha_estorno()")
+                              .arg(evento, tabela));
+        } else {
+            executaDireto(QStringLiteral("CREATE TEMP TRIGGER trg_falha_estorno BEFORE %1 ON %2 "
+                                         "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")
+                              .arg(evento, tabela));
+        }
+    }
+    void retiraFalha()
+    {
+        if (postgres())
+            executaDireto(QStringLiteral("DROP TRIGGER trg_falha_estorno ON %1").arg(m_tabelaFalha));
+        else
+            executaDireto(QStringLiteral("DROP TRIGGER temp.trg_falha_estorno"));
+    }
+    QString m_tabelaFalha;
 
     RecordingOperatorUi operadorUi;
     TelaGravada tela;
@@ -448,24 +475,9 @@ TEST_P(EstornoPesagemTest, AFailureAtAnyDatabaseStepLeavesEverythingAsBefore)
              {QDateTime(dataAbate(), QTime(5, 40)), id});
         const auto linhasAntes = linhas();
         const auto entradasAntes = entradas();
-        const QString tabela = QString::fromLatin1(caso.tabela);
-        const QString evento = QString::fromLatin1(caso.evento);
-        if (postgres()) {
-            executaDireto("CREATE OR REPLACE FUNCTION zepra_pec.fn_falha_estorno() RETURNS trigger LANGUAGE plpgsql AS "
-                          "'BEGIN RAISE EXCEPTION ''falha injetada''; END'");
-            executaDireto(QStringLiteral("CREATE TRIGGER trg_falha_estorno BEFORE %1 ON %2 FOR EACH ROW "
-                                "EXECUTE FUNCTION zepra_pec.fn_falha_estorno()")
-                     .arg(evento, tabela));
-        } else {
-            executaDireto(QStringLiteral("CREATE TEMP TRIGGER trg_falha_estorno BEFORE %1 ON %2 "
-                                "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")
-                     .arg(evento, tabela));
-        }
+        injetaFalha(QString::fromLatin1(caso.evento), QString::fromLatin1(caso.tabela));
         estorna();
-        if (postgres())
-            executaDireto(QStringLiteral("DROP TRIGGER trg_falha_estorno ON %1").arg(tabela));
-        else
-            exec("DROP TRIGGER temp.trg_falha_estorno");
+        retiraFalha();
         ASSERT_FALSE(mensagens().isEmpty());
         EXPECT_TRUE(mensagens().last().contains(QStringLiteral("falha injetada"))) << mensagens().join('|').toStdString();
         EXPECT_EQ(linhas(), linhasAntes);
@@ -480,6 +492,74 @@ TEST_P(EstornoPesagemTest, AFailureAtAnyDatabaseStepLeavesEverythingAsBefore)
         estorna();
         EXPECT_EQ(mensagens(), QStringList{EstornoPesagem::pergunta()});
         EXPECT_EQ(linhas().size(), caso.completa ? 1u : 0u);
+    }
+}
+
+// The traceability service hears of a reversed side after the reversal is
+// committed, and never of a side that was not stored or not reversed.
+TEST_P(EstornoPesagemTest, TheTraceabilityServiceCancelsTheReversedSideAfterTheCommit)
+{
+    LocalHttpPeer servico([](const LocalHttpPeer::Pedido &p) {
+        if (p.caminho == "/Ecotrace/Autenticacao")
+            return LocalHttpPeer::Resposta{200, R"({"token":"tok-7"})"};
+        return LocalHttpPeer::Resposta{200, R"({"success":true})"};
+    });
+    exec("UPDATE zepra_fis.empresa SET cgc = '12.345.678/0001-90' WHERE codigo_empresa = 1");
+    exec("INSERT INTO zepra_mat.integracao_api (id_integracao_api, nome, usuario, senha, url) VALUES (1, 'ECOTRACE', ?, ?, ?)",
+         {"balanca", "segredo", servico.url()});
+    int recursoId = 20;
+    for (const char *recurso : {"AtualizaPeso", "AtualizaPesoResgate", "CancelaPeso"})
+        exec("INSERT INTO zepra_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+             "stored_procedure) VALUES (?, 1, ?, ?)",
+             {recursoId++, recurso, QStringLiteral("%1/Ecotrace/%2").arg(servico.url(), QLatin1String(recurso))});
+
+    struct Caso {
+        const char *nome;
+        bool completa;     // side 2 stored as well
+        bool armazenada;   // side 1 stored (else only read)
+        bool falha;        // the carcass row refuses the reversal
+        QByteArray corpo;  // the cancellation sent; empty: none
+    };
+    const Caso casos[] = {
+        {"complete carcass", true, true, false,
+         R"({"in_dt_abate":"2026-03-02","in_nr_sequencial":15,"in_nr_banda":2,"in_nr_lote_abate":"100-1"})"},
+        {"side 1 stored", false, true, false,
+         R"({"in_dt_abate":"2026-03-02","in_nr_sequencial":15,"in_nr_banda":1,"in_nr_lote_abate":"100-1"})"},
+        {"side 1 read, not stored", false, false, false, {}},
+        {"reversal refused by the database", false, true, true, {}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.registro_abate");
+        exec("DELETE FROM zepra_ven.conta_corrente_produto");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate) "
+             "VALUES (915, 500, ?, 15)",
+             {QDateTime(dataAbate(), QTime(5, 40))});
+        abre();
+        ASSERT_TRUE(estacao->rastreabilidade()->IntegracaoConfigurada());
+        estacao->entraCampo(C::Peso1);
+        estacao->pesoLido(1, 150, 0);
+        if (caso.armazenada) {
+            estacao->saiCampo(C::Peso1);
+            exec("UPDATE zepra_pec.registro_abate SET id_carcaca_pesagem = ?", {idDaCarcaca(1)});
+        }
+        if (caso.completa)
+            pesaLado2(140);
+        if (caso.falha)
+            injetaFalha(QStringLiteral("DELETE"), QStringLiteral("zepra_pec.carcaca_pesagem"));
+        const qsizetype antes = servico.pedidos().size();
+        estorna();
+        if (caso.falha)
+            retiraFalha();
+        QList<QByteArray> cancelamentos;
+        for (qsizetype i = antes; i < servico.pedidos().size(); ++i)
+            if (servico.pedidos()[i].caminho == "/Ecotrace/CancelaPeso")
+                cancelamentos << servico.pedidos()[i].corpo;
+        EXPECT_EQ(cancelamentos, caso.corpo.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{caso.corpo});
+        // A deleted carcass frees its register row; otherwise it stays linked.
+        const bool apagada = caso.armazenada && !caso.completa && !caso.falha;
+        EXPECT_EQ(scalar("SELECT id_carcaca_pesagem FROM zepra_pec.registro_abate").isNull(), !caso.armazenada || apagada);
     }
 }
 

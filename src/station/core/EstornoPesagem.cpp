@@ -90,22 +90,25 @@ void EstornoPesagem::estorna()
     if (x.servicos.aquisicao->arquivoLigado())
         x.servicos.aquisicao->desligaArquivo();
 
-    struct Final {
-        ContextoEstacao &x;
-        ~Final()
-        {
-            x.estado.gerando_Estorno = false;
-            x.servicos.sequencia->atualizaDisplay();
+    // In every case, also when a step fails, the refresh flag is cleared
+    // and the next register row refreshed (a failure of that refresh after
+    // a failed step does not hide the step's error).
+    try {
+        if (OperatorUi::current().ask(pergunta(), QStringLiteral("Confirmação")) && !estornaMemoria()) {
+            const Estornado estornado = estornaGravado();
+            cancelaRastreabilidade(estornado);
+            reabre(estornado);
         }
-    } final{x};
-
-    if (!OperatorUi::current().ask(pergunta(), QStringLiteral("Confirmação")))
-        return;
-    if (estornaMemoria())
-        return;
-    const Estornado estornado = estornaGravado();
-    cancelaRastreabilidade(estornado);
-    reabre(estornado);
+    } catch (...) {
+        x.estado.gerando_Estorno = false;
+        try {
+            x.servicos.sequencia->atualizaDisplay();
+        } catch (...) {
+        }
+        throw;
+    }
+    estado.gerando_Estorno = false;
+    x.servicos.sequencia->atualizaDisplay();
 }
 
 bool EstornoPesagem::estornaMemoria()
