@@ -49,6 +49,29 @@ std::ostream &operator<<(std::ostream &out, const Entrada &e)
     return out << "carcass " << e.carcaca1 << " side " << e.banda;
 }
 
+// The parts around the reversal, recording what it asked of them.
+struct ResumosGravados : ResumosLote {
+    explicit ResumosGravados(const EstadoEstacao *&estado) : estado(estado) {}
+    void AtualizaGrids() override
+    {
+        if (estado)
+            gerandoEstorno << estado->gerando_Estorno;
+    }
+    const EstadoEstacao *&estado;
+    QList<bool> gerandoEstorno;
+};
+
+struct SequenciaGravada : SequenciaAbate {
+    void atualizaDisplay() override { atualizada = true; }
+    bool atualizada = false;
+};
+
+struct ArquivoLigado : AquisicaoEstacao {
+    bool arquivoLigado() const override { return ligado; }
+    void desligaArquivo() override { ligado = false; }
+    bool ligado = false;
+};
+
 } // namespace
 
 // Reversing weighings of lot 500 at station ESTACAO01 (BOI: two sides,
@@ -389,6 +412,19 @@ TEST_P(EstornoPesagemTest, RepeatedReversalsWalkBackSideBySideAndTheNumbersAreHa
     EXPECT_EQ(linhas()[1].carcaca2, 42);
 }
 
+TEST_P(EstornoPesagemTest, AnotherStationsLaterWeighingIsNeverReversed)
+{
+    abre();
+    pesaLado1(150);
+    pesaLado2(140);
+    // Another station weighs 3/4 of the lot afterwards.
+    insereCarcaca({70, 500, 1, 150, 140, QStringLiteral("OUTRA"), 0, 1, QVariant(), 3});
+    estorna();
+    estorna();
+    EXPECT_EQ(linhas(), (std::vector<Linha>{{"OUTRA", 3, 4, 150, 140, true, true}}));
+    EXPECT_EQ(entradas(), (std::vector<Entrada>{{3, 1}, {3, 2}}));
+}
+
 TEST_P(EstornoPesagemTest, AnsweringNoChangesNothing)
 {
     abre();
@@ -492,6 +528,70 @@ TEST_P(EstornoPesagemTest, AFailureAtAnyDatabaseStepLeavesEverythingAsBefore)
         estorna();
         EXPECT_EQ(mensagens(), QStringList{EstornoPesagem::pergunta()});
         EXPECT_EQ(linhas().size(), caso.completa ? 1u : 0u);
+    }
+}
+
+// What the reversal does around its steps: the scale's file switch off,
+// the manual mode's focus on the grid, the totals refreshed while
+// gerando_Estorno holds, and the next register row refreshed in every case.
+TEST_P(EstornoPesagemTest, TheStepsAroundTheReversalRunInEveryCase)
+{
+    struct Caso {
+        const char *nome;
+        bool automatico;
+        std::function<void(EstornoPesagemTest &)> pesa;
+        bool falha;
+        QList<bool> gradesDuranteEstorno; // gerando_Estorno at each refresh of the totals during the reversal
+        QString focado;
+        bool peso1Habilitado;
+    };
+    const Caso casos[] = {
+        {"complete carcass, automatic", true,
+         [](EstornoPesagemTest &t) {
+             t.pesaLado1(150);
+             t.pesaLado2(140);
+         },
+         false, {true}, C::Peso2, true},
+        {"side 2 held in the new record, manual", false,
+         [](EstornoPesagemTest &t) {
+             t.estacao->entraCampo(C::Peso1);
+             t.estacao->pesoLido(1, 150, 0);
+             t.estacao->Q_Principal().setValue("Peso2", 140);
+         },
+         false, {}, C::GradeCarcacas, false},
+        {"refused by the database", true, [](EstornoPesagemTest &t) { t.pesaLado1(150); }, true, {}, QString(), true},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_ven.conta_corrente_produto");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        const EstadoEstacao *estado = nullptr;
+        ResumosGravados resumos(estado);
+        SequenciaGravada sequencia;
+        ArquivoLigado arquivo;
+        abre();
+        estacao->setResumos(&resumos);
+        estacao->setSequencia(&sequencia);
+        estacao->setAquisicao(&arquivo);
+        estacao->setPesagemAutomatica(caso.automatico);
+        caso.pesa(*this);
+        estado = &estacao->estado();
+        resumos.gerandoEstorno.clear();
+        sequencia.atualizada = false;
+        arquivo.ligado = true;
+        tela.focado.clear();
+        if (caso.falha)
+            injetaFalha(QStringLiteral("DELETE"), QStringLiteral("zepra_pec.carcaca_pesagem"));
+        estorna();
+        if (caso.falha)
+            retiraFalha();
+        EXPECT_FALSE(arquivo.ligado);
+        EXPECT_TRUE(sequencia.atualizada);
+        EXPECT_FALSE(estacao->estado().gerando_Estorno);
+        EXPECT_EQ(resumos.gerandoEstorno, caso.gradesDuranteEstorno);
+        EXPECT_EQ(tela.focado, caso.focado);
+        EXPECT_EQ(tela.habilitado(C::Peso1), caso.peso1Habilitado);
+        estacao.reset();
     }
 }
 
