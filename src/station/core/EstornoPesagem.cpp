@@ -18,6 +18,24 @@
 
 namespace C = ControlesEstacao;
 
+namespace {
+
+// The first columns of the first row of an executed query (nulls when it
+// has none).  The query is read to its end, so on SQLite it keeps no read
+// lock that would hold another station's write back.
+QVariantList leUnico(Query &query, int colunas)
+{
+    QVariantList valores;
+    const bool achou = query.next();
+    for (int coluna = 0; coluna < colunas; ++coluna)
+        valores << (achou ? query.value(coluna) : QVariant());
+    while (query.next()) {
+    }
+    return valores;
+}
+
+} // namespace
+
 EstornoPesagem::EstornoPesagem(ContextoEstacao &contexto, RegistroCarcaca &registro)
     : m_contexto(contexto), m_registro(registro)
 {
@@ -65,9 +83,7 @@ QString EstornoPesagem::mensagemSemPesagem()
 double EstornoPesagem::recupera_conta_corrente(const QVariant &idCarcacaPesagem)
 {
     m_contaCorrente->bind(QStringLiteral("id_carcaca_pesagem"), idCarcacaPesagem).exec();
-    if (!m_contaCorrente->next())
-        return 0;
-    const QVariant valor = m_contaCorrente->value(0);
+    const QVariant valor = leUnico(*m_contaCorrente, 1).constFirst();
     return valor.isNull() ? 0 : valor.toDouble();
 }
 
@@ -151,12 +167,9 @@ EstornoPesagem::Estornado EstornoPesagem::estornaGravado()
     // whether its destination generates virtual quartering), read from the
     // database so a row the working set holds unrefreshed reads the same.
     m_dadosCarcaca->bind(QStringLiteral("id_carcaca_pesagem"), id).exec();
-    QVariant sequenciaAbate;
-    QVariant geraQuarteioVirtual;
-    if (m_dadosCarcaca->next()) {
-        sequenciaAbate = m_dadosCarcaca->value(QStringLiteral("SEQUENCIA_ABATE"));
-        geraQuarteioVirtual = m_dadosCarcaca->value(QStringLiteral("GERA_QUARTEIO_VIRTUAL"));
-    }
+    const QVariantList dados = leUnico(*m_dadosCarcaca, 2);
+    const QVariant sequenciaAbate = dados.at(0);
+    const QVariant geraQuarteioVirtual = dados.at(1);
 
     {
         Transaction unit(x.dataModule, Transaction::Intent::Write);
@@ -192,7 +205,7 @@ void EstornoPesagem::cancelaRastreabilidade(const Estornado &estornado)
     if (estornado.idCarcaca.isNull() || !x.rastreabilidade || !x.rastreabilidade->IntegracaoConfigurada())
         return;
     m_ordemCompra->bind(QStringLiteral("id_lote_abate"), x.lista.lote()).exec();
-    const QVariant ordemCompra = m_ordemCompra->next() ? m_ordemCompra->value(0) : QVariant();
+    const QVariant ordemCompra = leUnico(*m_ordemCompra, 1).constFirst();
     x.rastreabilidade->CancelaPesoRastreabilidade(estornado.lado2 ? 2 : 1, estornado.sequenciaAbate, ordemCompra,
                                                   x.lista.sequencia(), x.lista.dataAbate());
 }
