@@ -33,7 +33,7 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
       m_principal(dataModule, this), m_parametros(m_consultas), m_atalhos(dataModule, m_parametros, this),
       m_totais(dataModule),
       m_servicos{nullptr, &m_aquisicaoVazia, &m_classificacaoVazia, &m_impressaoVazia,
-                 nullptr,  &m_reversaoVazia,  &m_sequenciaVazia},
+                 nullptr,  nullptr,  &m_sequenciaVazia},
       m_contexto{dataModule,  m_estado,     tela,           lista,      m_consultas, m_principal,
                  m_parametros, m_enderecamento, m_conexoes, m_atalhos, m_totais,    m_servicos}
 {
@@ -43,6 +43,8 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_servicos.abertura = m_registro.get();
     m_resumos = std::make_unique<ResumosEstacao>(m_contexto);
     m_servicos.resumos = m_resumos.get();
+    m_estorno = std::make_unique<EstornoPesagem>(m_contexto, *m_carcaca);
+    m_servicos.reversao = m_estorno.get();
     // The species list refreshes the tare and the factor when it opens and
     // whenever its current row moves.
     connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,
@@ -58,7 +60,7 @@ void EstacaoPesagem::setAquisicao(AquisicaoEstacao *p) { m_servicos.aquisicao = 
 void EstacaoPesagem::setClassificacao(ClassificacaoEstacao *p) { m_servicos.classificacao = ouVazia(p, m_classificacaoVazia); }
 void EstacaoPesagem::setImpressao(ImpressaoEstacao *p) { m_servicos.impressao = ouVazia(p, m_impressaoVazia); }
 void EstacaoPesagem::setResumos(ResumosLote *p) { m_servicos.resumos = p ? p : m_resumos.get(); }
-void EstacaoPesagem::setReversao(ReversaoPesagem *p) { m_servicos.reversao = ouVazia(p, m_reversaoVazia); }
+void EstacaoPesagem::setReversao(ReversaoPesagem *p) { m_servicos.reversao = p ? p : m_estorno.get(); }
 void EstacaoPesagem::setSequencia(SequenciaAbate *p) { m_servicos.sequencia = ouVazia(p, m_sequenciaVazia); }
 
 QString EstacaoPesagem::controleDoComando(Comando comando)

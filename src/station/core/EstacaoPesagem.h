@@ -6,6 +6,7 @@
 #include "ContextoEstacao.h"
 #include "EnderecamentoEstacao.h"
 #include "EstadoEstacao.h"
+#include "EstornoPesagem.h"
 #include "EtapaEstacao.h"
 #include "LeitorCodigoBarrasTeclado.h"
 #include "LoteEstacao.h"
@@ -182,11 +183,10 @@ private:
 
     // The parts that do nothing, until others are plugged in (opening the
     // weighing is the station's own RegistroPesagem, the summaries its own
-    // ResumosEstacao).
+    // ResumosEstacao, the reversal its own EstornoPesagem).
     AquisicaoEstacao m_aquisicaoVazia;
     ClassificacaoEstacao m_classificacaoVazia;
     ImpressaoEstacao m_impressaoVazia;
-    ReversaoPesagem m_reversaoVazia;
     SequenciaAbate m_sequenciaVazia;
     ServicosEstacao m_servicos;
 
@@ -195,6 +195,7 @@ private:
     std::unique_ptr<RegistroCarcaca> m_carcaca;
     std::unique_ptr<RegistroPesagem> m_registro;
     std::unique_ptr<ResumosEstacao> m_resumos;
+    std::unique_ptr<EstornoPesagem> m_estorno;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     bool m_integracaoConfigurada = false;
 };

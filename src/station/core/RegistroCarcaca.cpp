@@ -132,13 +132,20 @@ double RegistroCarcaca::maiorNumeroCarcaca()
     m_maiorNumero->bind(QStringLiteral("ID_LOTE_ABATE"), m_contexto.lista.lote()).exec();
     if (!m_maiorNumero->next())
         return 0;
-    return qMax(m_maiorNumero->value(0).toDouble(), m_maiorNumero->value(1).toDouble());
+    const double maior = qMax(m_maiorNumero->value(0).toDouble(), m_maiorNumero->value(1).toDouble());
+    // Read to its end: on SQLite an unfinished read holds other stations' writes back.
+    while (m_maiorNumero->next()) {
+    }
+    return maior;
 }
 
 QVariant RegistroCarcaca::primeiraCabeca()
 {
     m_primeiraCabeca->bind(QStringLiteral("ID_LOTE_ABATE"), m_contexto.lista.lote()).exec();
-    return m_primeiraCabeca->next() ? m_primeiraCabeca->value(0) : QVariant();
+    const QVariant primeira = m_primeiraCabeca->next() ? m_primeiraCabeca->value(0) : QVariant();
+    while (m_primeiraCabeca->next()) {
+    }
+    return primeira;
 }
 
 // --- New record and edit --------------------------------------------------
