@@ -65,7 +65,7 @@ protected:
         loteDoDia(504, 4, 2, QVariant());
         insereCarcaca({1, 504, 1, 100, 110, QStringLiteral("ESTACAO01")});
         insereCarcaca({2, 504, 1, 100, 110, QStringLiteral("ESTACAO01")});
-        operador("ZEPRA_IMPRIME", 1);
+        operador(1, 1);
         exec("UPDATE zepra_pec.parametros SET imprime_romaneio_final = 0 WHERE codigo_empresa = 1");
 
         lista.carrega(1, dataAbate());
@@ -91,14 +91,6 @@ protected:
         exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
              "quantidade) VALUES (?, ?, ?, ?)",
              {item, lote, item, cabecas});
-    }
-
-    // The session user's employee row with the printing right.
-    void operador(const QString &, int imprimir)
-    {
-        exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, imprimir_pesagem_carcaca, "
-             "permite_acompanhar_peso_abate) VALUES (1, ?, ?, 1)",
-             {UsuarioAtual(), imprimir});
     }
 
     // Creates and shows the station; what start-up told the operator (the

@@ -1,3 +1,4 @@
+#include "DatabaseRoutines.h"
 #include "EstacaoTest.h"
 
 void EstacaoTest::SetUp()
@@ -58,4 +59,39 @@ void EstacaoTest::insereCarcaca(const Carcaca &c)
          "id_endereco_almoxarifado) VALUES (?, ?, ?, ?, ?, ?, ?, 10, ?, 1, ?, ?, ?)",
          {c.id, c.lote, c.carcaca1 ? c.carcaca1 : int(c.id * 2 - 1), c.carcaca1 ? c.carcaca1 + 1 : int(c.id * 2), c.peso1,
           c.peso2, c.especie, c.qualidade, c.terminal, c.condenado, c.enderecoAlmoxarifado});
+}
+
+void EstacaoTest::estacaoSemBalanca()
+{
+    exec("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
+         "VALUES (1, 1, 'ESTACAO01')");
+    exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao, "
+         "comunicacao, porta) VALUES (1, 1, 1, 'S', 'COM99')");
+}
+
+void EstacaoTest::operador(int imprimePesagem, int acompanhaPeso)
+{
+    exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, imprimir_pesagem_carcaca, "
+         "permite_acompanhar_peso_abate) VALUES (1, ?, ?, ?)",
+         {UsuarioAtual(), imprimePesagem, acompanhaPeso});
+}
+
+void EstacaoTest::loteParaPesar()
+{
+    exec("UPDATE zepra_pec.especie_gado SET peso_minimo = 100 WHERE id_especie_gado = 1");
+    exec("UPDATE zepra_pec.especie_gado SET peso_minimo = 30 WHERE id_especie_gado = 3");
+    exec("INSERT INTO zepra_pec.classificacao_pesagem (id_classificacao_pesagem, descricao, peso_inicial, peso_final, "
+         "codigo_empresa, id_especie_gado, ativo) VALUES (20, 'Bezerro', 0, 500, 1, 3, 1)");
+    exec("INSERT INTO zepra_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (900, 100)");
+    const QString item = QStringLiteral(
+        "INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
+        "quantidade) VALUES (?, 900, ?, ?)");
+    const QString curral = QStringLiteral(
+        "INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
+        "quantidade) VALUES (?, 500, ?, ?)");
+    exec(item, {1, 1, 40});
+    exec(item, {2, 3, 0});
+    exec(curral, {1, 1, 40});
+    exec(curral, {2, 2, 0});
+    exec("UPDATE zepra_pec.lote_abate SET sequencia = 1 WHERE id_lote_abate = 500");
 }

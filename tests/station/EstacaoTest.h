@@ -32,6 +32,16 @@ protected:
     };
     void insereCarcaca(const Carcaca &c);
 
+    // This station (ESTACAO01) with a serial scale on a port the machine
+    // does not have: the weights come from the test, nothing waits.
+    void estacaoSemBalanca();
+    // The session user's employee row.
+    void operador(int imprimePesagem, int acompanhaPeso);
+    // Lot 500 ready to weigh (sequence 1): a pen of 40 BOI (two sides,
+    // minimum 100 kg) and an empty pen of BEZERRO (one weighing, minimum
+    // 30 kg, weight class 20).
+    void loteParaPesar();
+
     // Keys of a column over the rows of a model-like data set.
     template <typename DataSet>
     static QList<qlonglong> ids(const DataSet &set, const QString &field)

@@ -82,27 +82,9 @@ protected:
     void SetUp() override
     {
         EstacaoTest::SetUp();
-        exec("UPDATE zepra_pec.especie_gado SET peso_minimo = 100 WHERE id_especie_gado = 1");
-        exec("UPDATE zepra_pec.especie_gado SET peso_minimo = 30 WHERE id_especie_gado = 3");
-        exec("INSERT INTO zepra_pec.classificacao_pesagem (id_classificacao_pesagem, descricao, peso_inicial, peso_final, "
-             "codigo_empresa, id_especie_gado, ativo) VALUES (20, 'Bezerro', 0, 500, 1, 3, 1)");
-        exec("INSERT INTO zepra_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (900, 100)");
-        exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
-             "quantidade) VALUES (1, 900, 1, 40)");
-        exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
-             "quantidade) VALUES (2, 900, 3, 0)");
-        exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
-             "quantidade) VALUES (1, 500, 1, 40)");
-        exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
-             "quantidade) VALUES (2, 500, 2, 0)");
-        exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, imprimir_pesagem_carcaca, "
-             "permite_acompanhar_peso_abate) VALUES (1, ?, 0, 1)",
-             {UsuarioAtual()});
-        exec("UPDATE zepra_pec.lote_abate SET sequencia = 1 WHERE id_lote_abate = 500");
-        exec("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
-             "VALUES (1, 1, 'ESTACAO01')");
-        exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao, "
-             "comunicacao, porta) VALUES (1, 1, 1, 'S', 'COM99')");
+        loteParaPesar();
+        operador(0, 1);
+        estacaoSemBalanca();
         exec("INSERT INTO zepra.config_zepra (id_config_zepra, gerar_estoque_abate) VALUES (1, 'P')");
         // The active "Tendal" production order a plant generating stock needs.
         exec("INSERT INTO zepra_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, id_linha_producao, origem) "

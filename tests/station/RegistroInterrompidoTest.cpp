@@ -29,16 +29,9 @@ protected:
              "quantidade) VALUES (1, 900, 1, 100000)");
         exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
              "quantidade) VALUES (1, 500, 1, 100000)");
-        exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, imprimir_pesagem_carcaca, "
-             "permite_acompanhar_peso_abate) VALUES (1, ?, 0, 0)",
-             {UsuarioAtual()});
+        operador(0, 0);
         exec("UPDATE zepra_pec.lote_abate SET sequencia = 1 WHERE id_lote_abate = 500");
-        // A serial scale on a port this machine does not have: no waits for a
-        // network scale at start-up.
-        exec("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
-             "VALUES (1, 1, 'ESTACAO01')");
-        exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao, "
-             "comunicacao, porta) VALUES (1, 1, 1, 'S', 'COM99')");
+        estacaoSemBalanca();
     }
 
     // Rows of the lot: (side 1 weight, side 2 weight, side numbers).

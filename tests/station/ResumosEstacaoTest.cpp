@@ -70,13 +70,8 @@ protected:
              "peso_final, codigo_empresa, id_especie_gado, ativo) VALUES (30, 'Vaca', 0, 500, 1, 2, 1)");
         exec("INSERT INTO zepra_pec.nomenclatura_abate (id_nomenclatura_abate, nomenclatura) VALUES (1, 'Novilho')");
         exec("INSERT INTO zepra_pec.nomenclatura_abate (id_nomenclatura_abate, nomenclatura) VALUES (2, 'Vaca Gorda')");
-        exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, imprimir_pesagem_carcaca, "
-             "permite_acompanhar_peso_abate) VALUES (1, ?, 0, 1)",
-             {UsuarioAtual()});
-        exec("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
-             "VALUES (1, 1, 'ESTACAO01')");
-        exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao, "
-             "comunicacao, porta) VALUES (1, 1, 1, 'S', 'COM99')");
+        operador(0, 1);
+        estacaoSemBalanca();
     }
 
     void TearDown() override
