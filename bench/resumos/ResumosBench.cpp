@@ -7,6 +7,8 @@
 #include "EstacaoPesagem.h"
 #include "ListaLotesFalsa.h"
 #include "OperatorUi.h"
+#include "MedidasBench.h"
+#include "OperadorMudo.h"
 #include "PlantaBench.h"
 #include "Query.h"
 #include "TelaGravada.h"
@@ -22,28 +24,8 @@
 
 namespace {
 
-class OperadorMudo final : public OperatorUi
-{
-public:
-    void warn(const QString &, const QString &) override {}
-    void message(const QString &texto, const QString &, Icon) override { ultima = texto; }
-    bool ask(const QString &, const QString &) override { return false; }
-    void showError(const std::exception &) override {}
-    QString ultima;
-};
 
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 QList<QVariantList> linhas(TDataModule_Library &dm, const QString &sql)
 {

@@ -8,6 +8,8 @@
 
 #include "ListaLotesPesagem.h"
 #include "OperatorUi.h"
+#include "MedidasBench.h"
+#include "OperadorMudo.h"
 #include "PlantaBench.h"
 #include "TF_PesagemAbateDetalhe.h"
 #include "WeighingList.h"
@@ -18,15 +20,6 @@
 
 namespace {
 
-// The operator of a benchmark reads nothing.
-class OperadorMudo final : public OperatorUi
-{
-public:
-    void warn(const QString &, const QString &) override {}
-    void message(const QString &, const QString &, Icon) override {}
-    bool ask(const QString &, const QString &) override { return false; }
-    void showError(const std::exception &) override {}
-};
 
 void OpenStation(benchmark::State &state, const std::string &backend, bool diaGrande)
 {
