@@ -3,6 +3,9 @@
 #include "Query.h"
 #include "Transaction.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 class DataLayerTest : public DatabaseTest
 {
 };
@@ -66,6 +69,25 @@ TEST_P(DataLayerTest, AFailedStatementInsideAUnitUndoesOnlyItself)
     Query(QStringLiteral("INSERT INTO zepra.clausula_in (chave, numero) VALUES (8, 3)")).exec();
     unit.commit();
     EXPECT_EQ(scalar("SELECT count(*) FROM zepra.clausula_in WHERE chave = 8").toInt(), 2);
+}
+
+TEST_P(DataLayerTest, AHalfReadSelectDoesNotHoldOffAnotherStationsWrites)
+{
+    for (int id = 1; id <= 3; ++id)
+        exec("INSERT INTO zepra_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (?, 'Q')", {id});
+    Query leitura(*dataModule, QStringLiteral("SELECT id_qualidade_carcaca FROM zepra_pec.qualidade_carcaca ORDER BY 1"));
+    leitura.exec();
+    ASSERT_TRUE(leitura.next());
+    // Another station writes and commits while this one has read one row.
+    QSqlDatabase outra = database->openAnother();
+    QSqlQuery escrita(outra);
+    ASSERT_TRUE(escrita.exec("INSERT INTO zepra_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (9, 'Outra')"))
+        << escrita.lastError().text().toStdString();
+    // This station still reads its rows as they were when it asked.
+    QList<int> ids{leitura.value(0).toInt()};
+    while (leitura.next())
+        ids << leitura.value(0).toInt();
+    EXPECT_EQ(ids, (QList<int>{1, 2, 3}));
 }
 
 ZEPRA_ON_ALL_DATABASES(DataLayerTest);

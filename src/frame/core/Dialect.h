@@ -61,8 +61,10 @@ public:
 
     // Whether a select may stream its rows while other statements run on the
     // connection.  PostgreSQL's driver streams forward-only results one row
-    // at a time and drops them when another statement runs, so there the
-    // rows of a select are read whole.
+    // at a time and drops them when another statement runs; SQLite keeps a
+    // select's read lock on the database files until its last row is
+    // fetched, so a select left half read holds off every other station's
+    // writes.  On both the rows of a select are read whole when it runs.
     virtual bool streamsRowsAlongsideOtherStatements() const { return true; }
 
     // The statement that begins a unit of work with write intent, one that

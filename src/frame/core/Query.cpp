@@ -46,6 +46,12 @@ Query &Query::exec()
     }
     if (savepoint)
         execDirect(*m_dataModule, QStringLiteral("RELEASE SAVEPOINT zepra_comando"));
+    // A select the connection may not stream is read whole now (the
+    // database lets go of it), and is then read from the first row.
+    if (!m_query.isForwardOnly() && m_query.isSelect()) {
+        m_query.last();
+        m_query.seek(QSql::BeforeFirstRow);
+    }
     return *this;
 }
 

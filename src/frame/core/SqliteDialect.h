@@ -14,6 +14,7 @@ public:
     QString hasRoleStatement() const override;
     QStringList afterConnectStatements(const QString &rolePassword) const override;
     QString beginWritingStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    bool streamsRowsAlongsideOtherStatements() const override { return false; }
 
     // How dates are stored: text that sorts and compares as dates do.
     static constexpr const char *dateTimeFormat = "yyyy-MM-dd HH:mm:ss";
