@@ -21,16 +21,13 @@ namespace C = ControlesEstacao;
 namespace {
 
 // The first columns of the first row of an executed query (nulls when it
-// has none).  The query is read to its end, so on SQLite it keeps no read
-// lock that would hold another station's write back.
+// has none).
 QVariantList leUnico(Query &query, int colunas)
 {
     QVariantList valores;
     const bool achou = query.next();
     for (int coluna = 0; coluna < colunas; ++coluna)
         valores << (achou ? query.value(coluna) : QVariant());
-    while (query.next()) {
-    }
     return valores;
 }
 

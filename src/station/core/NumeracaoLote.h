@@ -38,6 +38,10 @@ public:
     // without carcasses.
     qlonglong ultimoNumero() const { return m_ultimoNumero; }
 
+    // The lot's highest side number as it stands (0 when none), without the
+    // lock: what the station shows before a carcass is written.
+    static qlonglong maiorNumero(TDataModule_Library &dataModule, const QVariant &idLoteAbate);
+
     void commit();
 
 private:

@@ -42,9 +42,6 @@ QVariant daLista(const LookupDataSet &lista, const char *campo)
 RegistroCarcaca::RegistroCarcaca(ContextoEstacao &contexto, TotaisLote &totais) : m_contexto(contexto), m_totais(totais)
 {
     TDataModule_Library &dm = contexto.dataModule;
-    m_maiorNumero = std::make_unique<Query>(
-        dm, QStringLiteral("SELECT /*PRG# 7184*/ COALESCE(MAX(CARCACA1), 0) AS C1, COALESCE(MAX(CARCACA2), 0) AS C2\n"
-                           "  FROM zepra_pec.carcaca_pesagem WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE"));
     m_primeiraCabeca = std::make_unique<Query>(
         dm, QStringLiteral("SELECT /*PRG# 7184*/ MIN(ID_CARCACA_PESAGEM) AS PRIMEIRA_CABECA\n"
                            "  FROM zepra_pec.carcaca_pesagem WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE"));
@@ -129,23 +126,13 @@ bool RegistroCarcaca::mesmaClassificacaoBanda2() const
 
 double RegistroCarcaca::maiorNumeroCarcaca()
 {
-    m_maiorNumero->bind(QStringLiteral("ID_LOTE_ABATE"), m_contexto.lista.lote()).exec();
-    if (!m_maiorNumero->next())
-        return 0;
-    const double maior = qMax(m_maiorNumero->value(0).toDouble(), m_maiorNumero->value(1).toDouble());
-    // Read to its end: on SQLite an unfinished read holds other stations' writes back.
-    while (m_maiorNumero->next()) {
-    }
-    return maior;
+    return double(NumeracaoLote::maiorNumero(m_contexto.dataModule, m_contexto.lista.lote()));
 }
 
 QVariant RegistroCarcaca::primeiraCabeca()
 {
     m_primeiraCabeca->bind(QStringLiteral("ID_LOTE_ABATE"), m_contexto.lista.lote()).exec();
-    const QVariant primeira = m_primeiraCabeca->next() ? m_primeiraCabeca->value(0) : QVariant();
-    while (m_primeiraCabeca->next()) {
-    }
-    return primeira;
+    return m_primeiraCabeca->next() ? m_primeiraCabeca->value(0) : QVariant();
 }
 
 // --- New record and edit --------------------------------------------------

@@ -83,7 +83,6 @@ private:
 
     ContextoEstacao &m_contexto;
     TotaisLote &m_totais;
-    std::unique_ptr<Query> m_maiorNumero;
     std::unique_ptr<Query> m_primeiraCabeca;
     std::unique_ptr<Query> m_registroAbate;
     std::unique_ptr<Query> m_qualidadeAutomatica;
