@@ -73,6 +73,9 @@ QVariant preparaLote(TDataModule_Library &dm)
             .bind("nom", c % 5 == 0 ? QVariant() : QVariant(990001 + c % 2)).exec();
     }
     unit.commit();
+    // A plant's database has its statistics kept up to date (autovacuum on
+    // PostgreSQL, ANALYZE run by the administrator on SQLite).
+    Query::execDirect(dm, "ANALYZE");
     return lote;
 }
 

@@ -5,29 +5,11 @@
 #include "EstacaoTela.h"
 #include "ListaLotesEstacao.h"
 #include "TotaisLote.h"
+#include "TrechosResumo.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-// The lot's carcass rows C with their weight class CP and its species E.
-const char *const carcacasDoLote =
-    "FROM zepra_pec.carcaca_pesagem C\n"
-    "JOIN zepra_pec.classificacao_pesagem CP ON CP.ID_CLASSIFICACAO_PESAGEM = C.ID_CLASSIFICACAO_PESAGEM\n"
-    "JOIN zepra_pec.especie_gado E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO\n";
-
-// A carcass whose every weighing is done.
-const char *const completa =
-    "COALESCE(C.PESO1, 0) > 0 AND (E.PESAGEM = 'U' OR COALESCE(C.PESO2, 0) > 0)";
-
-const char *const peso = "(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0))";
-
-QString comTrechos(QString sql)
-{
-    return sql.replace(QStringLiteral("{CARCACAS}"), QString::fromLatin1(carcacasDoLote))
-        .replace(QStringLiteral("{COMPLETA}"), QString::fromLatin1(completa))
-        .replace(QStringLiteral("{PESO}"), QString::fromLatin1(peso));
-}
 
 // Average weight per head of a group, in kilograms or in arrobas.
 // Of a group G (N heads, P kg), and of all the groups together.
@@ -36,6 +18,13 @@ const char *const mediaArroba = "CASE WHEN P = 0 THEN 0 ELSE ROUND(P * 1.0 / N /
 const char *const mediaKgGeral = "CASE WHEN COALESCE(SUM(P), 0) = 0 THEN 0 ELSE ROUND(SUM(P) * 1.0 / SUM(N), 2) END";
 const char *const mediaArrobaGeral =
     "CASE WHEN COALESCE(SUM(P), 0) = 0 THEN 0 ELSE ROUND(SUM(P) * 1.0 / SUM(N) / 15, 2) END";
+
+// The statement with {COMPLETAS} standing for the lot's complete carcasses
+// by weight class (and the given further columns).
+QString comCompletas(QString sql, const QStringList &colunas = {}, const QString &junta = {})
+{
+    return sql.replace(QStringLiteral("{COMPLETAS}"), TrechosResumo::completasDoLote(colunas, junta));
+}
 
 QString numero(const QVariant &valor)
 {
@@ -58,9 +47,7 @@ ResumosEstacao::ResumosEstacao(ContextoEstacao &contexto)
 QString ResumosEstacao::totalDiaSql()
 {
     // The lots of the day and line, their pens and their carcass rows, each
-    // summed once (the sides weighed by weight class, then counted by the
-    // class's species): a fixed statement however many carcasses the lots
-    // hold.
+    // summed once: a fixed statement however many carcasses the lots hold.
     return QStringLiteral(
         "WITH D AS (SELECT L.ID_LOTE_ABATE, COALESCE(L.QTDE_GRAXA_BOI, 0) + COALESCE(L.QTDE_GRAXA_VACA, 0) AS GRAXARIA\n"
         "    FROM zepra_pec.lote_abate L\n"
@@ -69,60 +56,57 @@ QString ResumosEstacao::totalDiaSql()
         "      AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO),\n"
         "  CB AS (SELECT COALESCE(SUM(LC.QUANTIDADE), 0) AS CABECAS\n"
         "    FROM D JOIN zepra_pec.lote_abate_curral LC ON LC.ID_LOTE_ABATE = D.ID_LOTE_ABATE),\n"
-        "  K AS (SELECT C.ID_CLASSIFICACAO_PESAGEM,\n"
-        "      SUM(CASE WHEN COALESCE(C.PESO1, 0) <> 0 THEN 1 ELSE 0 END) AS LADOS1,\n"
-        "      SUM(CASE WHEN COALESCE(C.PESO2, 0) <> 0 THEN 1 ELSE 0 END) AS LADOS2\n"
-        "    FROM D JOIN zepra_pec.carcaca_pesagem C ON C.ID_LOTE_ABATE = D.ID_LOTE_ABATE\n"
-        "    GROUP BY C.ID_CLASSIFICACAO_PESAGEM),\n"
-        "  PS AS (SELECT COALESCE(SUM(K.LADOS1 * CASE WHEN E.PESAGEM = 'U' THEN 1 ELSE 0.5 END + K.LADOS2 * 0.5), 0)\n"
-        "      AS PESADAS\n"
+        "  K AS (%1),\n"
+        "  PS AS (SELECT COALESCE(SUM(%2), 0) AS PESADAS\n"
         "    FROM K\n"
         "    LEFT JOIN zepra_pec.classificacao_pesagem CP ON CP.ID_CLASSIFICACAO_PESAGEM = K.ID_CLASSIFICACAO_PESAGEM\n"
         "    LEFT JOIN zepra_pec.especie_gado E ON E.ID_ESPECIE_GADO = CP.ID_ESPECIE_GADO),\n"
         "  GX AS (SELECT COALESCE(SUM(D.GRAXARIA), 0) AS GRAXARIA FROM D)\n"
         "SELECT /*PRG# 7184*/ CB.CABECAS, PS.PESADAS, GX.GRAXARIA, CB.CABECAS - PS.PESADAS - GX.GRAXARIA AS RESTANTES\n"
-        "FROM CB, PS, GX");
+        "FROM CB, PS, GX")
+        .arg(TrechosResumo::ladosPorClasse(QStringLiteral("C.ID_LOTE_ABATE IN (SELECT D.ID_LOTE_ABATE FROM D)")),
+             TrechosResumo::cabecas());
 }
 
 QString ResumosEstacao::tipificacaoSql()
 {
     // With side destinations in use a two-weighing carcass is listed once
     // more under its side-2 destination and every figure is halved.
-    return comTrechos(QStringLiteral(
+    return comCompletas(QStringLiteral(
         "SELECT /*PRG# 7184*/ T.DESCRICAO AS \"Tipificação\",\n"
         "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN SUM(G.N) * 0.5 ELSE SUM(G.N) END AS \"Cabeças\",\n"
         "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN SUM(G.P) * 0.5 ELSE SUM(G.P) END AS \"Total\",\n"
         "  CASE WHEN :UTILIZA_DESCLASSIFICACAO_BANDA = 1 THEN ROUND(SUM(G.P) * 1.0 / SUM(G.N), 2) * 0.5\n"
         "       ELSE ROUND(SUM(G.P) * 1.0 / SUM(G.N), 2) END AS \"Média\"\n"
-        "FROM (SELECT C.ID_TIPIFICACAO_GADO AS A, C.ID_TIPIFICACAO_GADO_B AS B, E.PESAGEM AS PESAGEM,\n"
-        "      COUNT(*) AS N, SUM({PESO}) AS P\n"
-        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "  GROUP BY C.ID_TIPIFICACAO_GADO, C.ID_TIPIFICACAO_GADO_B, E.PESAGEM) G\n"
+        "FROM (SELECT X.A, X.B, X.PESAGEM, SUM(X.N) AS N, SUM(X.P) AS P\n"
+        "  FROM ({COMPLETAS}) X\n"
+        "  GROUP BY X.A, X.B, X.PESAGEM) G\n"
         "JOIN (SELECT 1 AS LADO UNION ALL SELECT 2) S\n"
         "  ON S.LADO = 1 OR (:UTILIZA_DESCLASSIFICACAO_BANDA = 1 AND COALESCE(G.PESAGEM, ' ') <> 'U')\n"
         "JOIN zepra_pec.tipificacao_gado T ON T.ID_TIPIFICACAO_GADO = CASE WHEN S.LADO = 1 THEN G.A ELSE G.B END\n"
         "GROUP BY T.DESCRICAO\n"
-        "ORDER BY T.DESCRICAO"));
+        "ORDER BY T.DESCRICAO"),
+        {QStringLiteral("C.ID_TIPIFICACAO_GADO AS A"), QStringLiteral("C.ID_TIPIFICACAO_GADO_B AS B")});
 }
 
 QString ResumosEstacao::classificacaoSql()
 {
-    return comTrechos(QStringLiteral(
-        "SELECT /*PRG# 7184*/ CP.DESCRICAO AS \"Classificação\", COUNT(*) AS \"Cabeças\", SUM({PESO}) AS \"Total\",\n"
-        "  ROUND(SUM({PESO}) * 1.0 / COUNT(*), 2) AS \"Média\"\n"
-        "{CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "GROUP BY CP.DESCRICAO\n"
-        "ORDER BY CP.DESCRICAO"));
+    return comCompletas(QStringLiteral(
+        "SELECT /*PRG# 7184*/ X.CLASSE AS \"Classificação\", CAST(SUM(X.N) AS INTEGER) AS \"Cabeças\",\n"
+        "  SUM(X.P) AS \"Total\", ROUND(SUM(X.P) * 1.0 / SUM(X.N), 2) AS \"Média\"\n"
+        "FROM ({COMPLETAS}) X\n"
+        "GROUP BY X.CLASSE\n"
+        "ORDER BY X.CLASSE"));
 }
 
 QString ResumosEstacao::mediaSql()
 {
     // The lot's complete carcasses are read once, by species; the overall
     // row sums the species' rows.
-    return comTrechos(QStringLiteral(
-        "WITH G AS (SELECT E.DESCRICAO AS MEDIA, COUNT(*) AS N, SUM({PESO}) AS P\n"
-        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "  GROUP BY E.DESCRICAO)\n"
+    return comCompletas(QStringLiteral(
+        "WITH G AS (SELECT X.ESPECIE AS MEDIA, SUM(X.N) AS N, SUM(X.P) AS P\n"
+        "  FROM ({COMPLETAS}) X\n"
+        "  GROUP BY X.ESPECIE)\n"
         "SELECT /*PRG# 7184*/ MEDIA, KG, ARROBA FROM (\n"
         "  SELECT 0 AS ORDEM, MEDIA, %1 AS KG, %2 AS ARROBA FROM G\n"
         "  UNION ALL\n"
@@ -134,14 +118,15 @@ QString ResumosEstacao::mediaSql()
 
 QString ResumosEstacao::mediaSexoSql()
 {
-    return comTrechos(QStringLiteral(
-        "WITH G AS (SELECT E.DESCRICAO AS DESCRICAO, E.SEXO AS SEXO, COUNT(*) AS N, SUM({PESO}) AS P\n"
-        "  {CARCACAS} WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "  GROUP BY E.DESCRICAO, E.SEXO)\n"
+    return comCompletas(QStringLiteral(
+        "WITH G AS (SELECT X.ESPECIE AS DESCRICAO, X.SEXO AS SEXO, SUM(X.N) AS N, SUM(X.P) AS P\n"
+        "  FROM ({COMPLETAS}) X\n"
+        "  GROUP BY X.ESPECIE, X.SEXO)\n"
         "SELECT /*PRG# 7184*/ DESCRICAO, SEXO, CABECAS, KG, MEDIA_KG, MEDIA_ARROBA FROM (\n"
-        "  SELECT 0 AS ORDEM, DESCRICAO, SEXO, N AS CABECAS, P AS KG, %1 AS MEDIA_KG, %2 AS MEDIA_ARROBA FROM G\n"
+        "  SELECT 0 AS ORDEM, DESCRICAO, SEXO, CAST(N AS INTEGER) AS CABECAS, P AS KG, %1 AS MEDIA_KG,\n"
+        "    %2 AS MEDIA_ARROBA FROM G\n"
         "  UNION ALL\n"
-        "  SELECT 1, 'Média Geral', NULL, COALESCE(SUM(N), 0), COALESCE(SUM(P), 0), %3, %4 FROM G) M\n"
+        "  SELECT 1, 'Média Geral', NULL, CAST(COALESCE(SUM(N), 0) AS INTEGER), COALESCE(SUM(P), 0), %3, %4 FROM G) M\n"
         "ORDER BY ORDEM, DESCRICAO, SEXO")
                           .arg(QString::fromLatin1(mediaKg), QString::fromLatin1(mediaArroba), QString::fromLatin1(mediaKgGeral),
                                QString::fromLatin1(mediaArrobaGeral)));
@@ -150,17 +135,19 @@ QString ResumosEstacao::mediaSexoSql()
 QString ResumosEstacao::nomenclaturaSql()
 {
     // Complete carcasses linked to a register row, by the row's nomenclature.
-    return comTrechos(QStringLiteral(
-        "WITH G AS (SELECT COALESCE(N.NOMENCLATURA, 'Sem Linha') AS NOMENCLATURA, COUNT(*) AS N\n"
-        "  {CARCACAS} JOIN zepra_pec.registro_abate RA ON RA.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
-        "  LEFT JOIN zepra_pec.nomenclatura_abate N ON N.ID_NOMENCLATURA_ABATE = RA.ID_NOMENCLATURA_ABATE\n"
-        "  WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE AND {COMPLETA}\n"
-        "  GROUP BY COALESCE(N.NOMENCLATURA, 'Sem Linha'))\n"
+    return comCompletas(QStringLiteral(
+        "WITH G AS (SELECT COALESCE(NA.NOMENCLATURA, 'Sem Linha') AS NOMENCLATURA, SUM(X.N) AS N\n"
+        "  FROM ({COMPLETAS}) X\n"
+        "  LEFT JOIN zepra_pec.nomenclatura_abate NA ON NA.ID_NOMENCLATURA_ABATE = X.ID_NOMENCLATURA_ABATE\n"
+        "  GROUP BY COALESCE(NA.NOMENCLATURA, 'Sem Linha'))\n"
         "SELECT /*PRG# 7184*/ NOMENCLATURA, QUANTIDADE, PERCENTUAL FROM (\n"
-        "  SELECT 0 AS ORDEM, NOMENCLATURA, N AS QUANTIDADE, ROUND(N * 1.0 / SUM(N) OVER (), 2) AS PERCENTUAL FROM G\n"
+        "  SELECT 0 AS ORDEM, NOMENCLATURA, CAST(N AS INTEGER) AS QUANTIDADE, ROUND(N * 1.0 / SUM(N) OVER (), 2) AS PERCENTUAL\n"
+        "  FROM G\n"
         "  UNION ALL\n"
-        "  SELECT 1, 'Total Lote', COALESCE(SUM(N), 0), 100 FROM G) M\n"
-        "ORDER BY ORDEM, NOMENCLATURA"));
+        "  SELECT 1, 'Total Lote', CAST(COALESCE(SUM(N), 0) AS INTEGER), 100 FROM G) M\n"
+        "ORDER BY ORDEM, NOMENCLATURA"),
+        {QStringLiteral("RA.ID_NOMENCLATURA_ABATE AS ID_NOMENCLATURA_ABATE")},
+        QStringLiteral("JOIN zepra_pec.registro_abate RA ON RA.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM"));
 }
 
 int ResumosEstacao::parametro(const QString &coluna) const

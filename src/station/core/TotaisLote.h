@@ -18,8 +18,6 @@ public:
     explicit TotaisLote(TDataModule_Library &dataModule);
 
     static QString totalSql();
-    // The heads one carcass row C (species E) counts for.
-    static QString cabecasDaLinhaSql();
 
     // Reopens for the lot and its head count.
     void abre(const QVariant &idLoteAbate, int cabecas);
