@@ -264,6 +264,11 @@ TEST_P(ResumosEstacaoTest, TheSummariesFollowEachSideRegisteredAtTheStation)
     // Side 1 alone: half a head, no complete carcass in the grids.
     EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 0.5);
     confere({"Q_Classificacao", &r.Q_Classificacao, {"Cabeças"}, {}});
+    // The panel shows the half head of the lot and of the day at once.
+    EXPECT_EQ(rotulo(QStringLiteral("lblLotePesadas")), QStringLiteral("0.5"));
+    EXPECT_EQ(rotulo(QStringLiteral("lblLoteRestantes")), QStringLiteral("17.5"));
+    EXPECT_EQ(rotulo(QStringLiteral("lblDiaPesadas")), QStringLiteral("0.5"));
+    EXPECT_EQ(rotulo(QStringLiteral("lblDiaRestantes")), QStringLiteral("22.5"));
 
     estacao->entraCampo(C::Peso2);
     estacao->pesoLido(2, 118, 0);

@@ -305,8 +305,10 @@ void RegistroPesagem::RegistraPrimeiroPeso()
 
         if (x.parametros.permite_peso == 1) {
             x.atalhos.mostraFatorAtual();
-            if (!estado.gerando_Estorno)
+            if (!estado.gerando_Estorno) {
                 m_totais.avancaMeiaCabeca();
+                x.servicos.resumos->avancaMeiaCabeca();
+            }
         }
         estado.gerando_Estorno = false;
         x.servicos.aquisicao->SomOK();

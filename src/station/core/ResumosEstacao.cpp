@@ -173,12 +173,28 @@ void ResumosEstacao::AtualizaGrids()
         .bind(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA"), parametro(QStringLiteral("UTILIZA_DESCLASSIFICACAO_BANDA")))
         .open();
     Q_Classificacao.bind(QStringLiteral("ID_LOTE_ABATE"), lote).open();
-    Q_TotalDia.bind(QStringLiteral("DATA_ABATE"), m_contexto.lista.dataAbate().startOfDay())
-        .bind(QStringLiteral("ID_LINHA_PRODUCAO"), m_contexto.lista.idLinhaProducao())
-        .open();
+    abreTotalDia();
     Q_Media.bind(QStringLiteral("ID_LOTE_ABATE"), lote).open();
     Q_MediaSexo.bind(QStringLiteral("ID_LOTE_ABATE"), lote).open();
     Q_Nomenclatura.bind(QStringLiteral("ID_LOTE_ABATE"), lote).open();
+    escreveResumoLote();
+}
+
+void ResumosEstacao::abreTotalDia()
+{
+    Q_TotalDia.bind(QStringLiteral("DATA_ABATE"), m_contexto.lista.dataAbate().startOfDay())
+        .bind(QStringLiteral("ID_LINHA_PRODUCAO"), m_contexto.lista.idLinhaProducao())
+        .open();
+    m_diaPesadas = Q_TotalDia.value(QStringLiteral("PESADAS")).toDouble();
+    m_diaRestantes = Q_TotalDia.value(QStringLiteral("RESTANTES")).toDouble();
+}
+
+void ResumosEstacao::avancaMeiaCabeca()
+{
+    if (!Q_TotalDia.isOpen())
+        abreTotalDia();
+    m_diaPesadas += 0.5;
+    m_diaRestantes -= 0.5;
     escreveResumoLote();
 }
 
@@ -191,8 +207,8 @@ void ResumosEstacao::escreveResumoLote()
     tela.escreve(QStringLiteral("lblLoteRestantes"), numero(totais.restantes()));
     tela.escreve(QStringLiteral("lblLoteGraxaria"), numero(totais.Q_Total.value(QStringLiteral("Graxaria"))));
     tela.escreve(QStringLiteral("lblDiaTotais"), numero(Q_TotalDia.value(QStringLiteral("CABECAS"))));
-    tela.escreve(QStringLiteral("lblDiaPesadas"), numero(Q_TotalDia.value(QStringLiteral("PESADAS"))));
-    tela.escreve(QStringLiteral("lblDiaRestantes"), numero(Q_TotalDia.value(QStringLiteral("RESTANTES"))));
+    tela.escreve(QStringLiteral("lblDiaPesadas"), numero(m_diaPesadas));
+    tela.escreve(QStringLiteral("lblDiaRestantes"), numero(m_diaRestantes));
     tela.escreve(QStringLiteral("lblDiaGraxaria"), numero(Q_TotalDia.value(QStringLiteral("GRAXARIA"))));
 }
 

@@ -25,6 +25,7 @@ public:
 
     void configuraPaineis() override;
     void AtualizaGrids() override;
+    void avancaMeiaCabeca() override;
     void fechaResumos() override;
 
     LookupDataSet Q_TotalDia;
@@ -36,7 +37,12 @@ public:
 
 private:
     int parametro(const QString &coluna) const;
+    void abreTotalDia();
     void escreveResumoLote();
 
     ContextoEstacao &m_contexto;
+    // The day's heads weighed and remaining as shown: the last refresh's,
+    // advanced by the sides 1 registered since.
+    double m_diaPesadas = 0;
+    double m_diaRestantes = 0;
 };

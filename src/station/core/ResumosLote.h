@@ -11,6 +11,9 @@ public:
     virtual void configuraPaineis() {}
     // Refreshes every summary (the lot totals are refreshed before).
     virtual void AtualizaGrids() {}
+    // After side 1 is registered: the day's figures advance by half a head
+    // until the next refresh, as the lot totals do.
+    virtual void avancaMeiaCabeca() {}
     // Closes the typification and weight-class summaries.
     virtual void fechaResumos() {}
     // "Gra&xaria".
