@@ -4,6 +4,7 @@
 #include "ListaLotesFalsa.h"
 #include "RecordingOperatorUi.h"
 #include "TelaGravada.h"
+#include "TelasGraxaria.h"
 
 #include "DatabaseRoutines.h"
 
@@ -289,3 +290,74 @@ TEST_P(ResumosEstacaoTest, TheSummariesFollowEachSideRegisteredAtTheStation)
 }
 
 ZEPRA_ON_ALL_DATABASES(ResumosEstacaoTest);
+
+namespace {
+
+// The rendering screens, as far as the station sees them: which opened,
+// and what the heads form changes in the lot row.
+class TelasGraxariaGravadas : public TelasGraxaria
+{
+public:
+    explicit TelasGraxariaGravadas(std::function<void()> aoEditar) : m_aoEditar(std::move(aoEditar)) {}
+    void pesagemGraxaria() override { abertas << QStringLiteral("pesagem"); }
+    void quantidadesGraxaria() override
+    {
+        abertas << QStringLiteral("quantidades");
+        m_aoEditar();
+    }
+    QStringList abertas;
+
+private:
+    std::function<void()> m_aoEditar;
+};
+
+} // namespace
+
+TEST_P(ResumosEstacaoTest, TheRenderingEntryChecksTheHeadsLeftAndTheDestination)
+{
+    struct Caso {
+        const char *nome;
+        int rastreabilidade;
+        int destinoDoRegistro; // destination 2 is a rendering destination
+        bool todasPesadas;
+        const char *mensagem;
+        const char *abre;
+        bool focaDestino;
+    };
+    const Caso casos[] = {
+        {"every head weighed", 1, 2, true, "Atenção! Todas as carcaças ja foram pesadas. Por favor, verifique.", "", false},
+        {"every head weighed, no traceability", 0, 2, true,
+         "Atenção! Todas as carcaças ja foram pesadas. Por favor, verifique.", "", false},
+        {"not a rendering destination", 1, 1, false,
+         "ATENÇÃO: O destino informado não é do tipo graxaria, por favor verifique !", "", true},
+        {"rendering destination", 1, 2, false, "", "pesagem", true},
+        {"no traceability: the heads are edited", 0, 1, false, "", "quantidades", false},
+    };
+    exec("UPDATE zepra_pec.tipificacao_gado SET graxaria = CASE WHEN id_tipificacao_gado = 2 THEN 1 ELSE 0 END");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM zepra.config_zepra");
+        exec("INSERT INTO zepra.config_zepra (id_config_zepra, utiliza_rastreabilidade) VALUES (1, ?)", {c.rastreabilidade});
+        exec("UPDATE zepra_pec.lote_abate_curral SET quantidade = ? WHERE id_lote_abate = 500",
+             {c.todasPesadas ? 1 : 10});
+        exec("UPDATE zepra_pec.lote_abate SET qtde_graxa_boi = 1 WHERE id_lote_abate = 500");
+        estacao.reset();
+        abre();
+        TelasGraxariaGravadas telas([this] { exec("UPDATE zepra_pec.lote_abate SET qtde_graxa_boi = 4 WHERE id_lote_abate = 500"); });
+        estacao->setGraxaria(&telas);
+        estacao->Q_Principal().setValue(QStringLiteral("ID_TIPIFICACAO_GADO"), c.destinoDoRegistro);
+        tela.habilita(C::Destino, true);
+        tela.mostra(C::Destino, true);
+        tela.focado.clear();
+        operadorUi.entries.clear();
+
+        estacao->comando(EstacaoPesagem::Comando::Graxaria);
+
+        EXPECT_EQ(operadorUi.texts().join('|'), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(telas.abertas.join('|'), QString::fromLatin1(c.abre));
+        EXPECT_EQ(tela.focado == C::Destino, c.focaDestino);
+        // The heads form's changes reach the panel at once.
+        EXPECT_EQ(rotulo(QStringLiteral("lblLoteGraxaria")), QString::fromLatin1(*c.abre == 'q' ? "5" : "2"));
+        estacao->setGraxaria(nullptr);
+    }
+}

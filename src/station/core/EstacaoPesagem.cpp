@@ -33,7 +33,7 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
       m_principal(dataModule, this), m_parametros(m_consultas), m_atalhos(dataModule, m_parametros, this),
       m_totais(dataModule),
       m_servicos{nullptr, &m_aquisicaoVazia, &m_classificacaoVazia, &m_impressaoVazia,
-                 nullptr,  nullptr,  &m_sequenciaVazia},
+                 nullptr,  nullptr,  &m_sequenciaVazia,    &m_graxariaVazia},
       m_contexto{dataModule,  m_estado,     tela,           lista,      m_consultas, m_principal,
                  m_parametros, m_enderecamento, m_conexoes, m_atalhos, m_totais,    m_servicos}
 {
@@ -45,6 +45,7 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_servicos.resumos = m_resumos.get();
     m_estorno = std::make_unique<EstornoPesagem>(m_contexto, *m_carcaca);
     m_servicos.reversao = m_estorno.get();
+    m_entradaGraxaria = std::make_unique<EntradaGraxaria>(m_contexto);
     // The species list refreshes the tare and the factor when it opens and
     // whenever its current row moves.
     connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,
@@ -62,6 +63,7 @@ void EstacaoPesagem::setImpressao(ImpressaoEstacao *p) { m_servicos.impressao = 
 void EstacaoPesagem::setResumos(ResumosLote *p) { m_servicos.resumos = p ? p : m_resumos.get(); }
 void EstacaoPesagem::setReversao(ReversaoPesagem *p) { m_servicos.reversao = p ? p : m_estorno.get(); }
 void EstacaoPesagem::setSequencia(SequenciaAbate *p) { m_servicos.sequencia = ouVazia(p, m_sequenciaVazia); }
+void EstacaoPesagem::setGraxaria(TelasGraxaria *p) { m_servicos.graxaria = ouVazia(p, m_graxariaVazia); }
 
 QString EstacaoPesagem::controleDoComando(Comando comando)
 {
@@ -396,7 +398,7 @@ void EstacaoPesagem::executaComando(Comando c)
     case Comando::ProximoLote: m_lote->SpeedButton8Click(); break;
     case Comando::TotalizarLote: m_lote->SpeedButton4Click(); break;
     case Comando::Estornar: m_servicos.reversao->estorna(); break;
-    case Comando::Graxaria: m_servicos.resumos->graxaria(); break;
+    case Comando::Graxaria: m_entradaGraxaria->executa(); break;
     case Comando::ConfigurarBalanca:
         if (m_conexoes.configuraBalanca(m_tela, m_lista.parametrizado()))
             m_estado.pausa_leitura = true;

@@ -5,6 +5,7 @@
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
 #include "EnderecamentoEstacao.h"
+#include "EntradaGraxaria.h"
 #include "EstadoEstacao.h"
 #include "EstornoPesagem.h"
 #include "EtapaEstacao.h"
@@ -74,6 +75,7 @@ public:
     void setImpressao(ImpressaoEstacao *impressao);
     void setResumos(ResumosLote *resumos);
     void setReversao(ReversaoPesagem *reversao);
+    void setGraxaria(TelasGraxaria *graxaria);
     void setSequencia(SequenciaAbate *sequencia);
 
     // The form's life.
@@ -188,6 +190,7 @@ private:
     ClassificacaoEstacao m_classificacaoVazia;
     ImpressaoEstacao m_impressaoVazia;
     SequenciaAbate m_sequenciaVazia;
+    TelasGraxaria m_graxariaVazia;
     ServicosEstacao m_servicos;
 
     ContextoEstacao m_contexto;
@@ -196,6 +199,7 @@ private:
     std::unique_ptr<RegistroPesagem> m_registro;
     std::unique_ptr<ResumosEstacao> m_resumos;
     std::unique_ptr<EstornoPesagem> m_estorno;
+    std::unique_ptr<EntradaGraxaria> m_entradaGraxaria;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     bool m_integracaoConfigurada = false;
 };

@@ -16,6 +16,4 @@ public:
     virtual void avancaMeiaCabeca() {}
     // Closes the typification and weight-class summaries.
     virtual void fechaResumos() {}
-    // "Gra&xaria".
-    virtual void graxaria() {}
 };

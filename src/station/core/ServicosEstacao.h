@@ -7,6 +7,7 @@
 #include "ResumosLote.h"
 #include "ReversaoPesagem.h"
 #include "SequenciaAbate.h"
+#include "TelasGraxaria.h"
 
 // The parts of the station that other subsystems and later work plug in.
 // Each pointer is never null: the station starts with parts that do nothing
@@ -20,4 +21,5 @@ struct ServicosEstacao
     ResumosLote *resumos = nullptr;
     ReversaoPesagem *reversao = nullptr;
     SequenciaAbate *sequencia = nullptr;
+    TelasGraxaria *graxaria = nullptr;
 };
