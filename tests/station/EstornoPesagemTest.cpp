@@ -10,6 +10,9 @@
 #include "DatabaseRoutines.h"
 #include "ExceptionGuard.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -575,6 +578,65 @@ TEST_P(EstornoPesagemTest, TheStepsAroundTheReversalRunInEveryCase)
         EXPECT_EQ(tela.habilitado(C::Peso1), caso.peso1Habilitado);
         estacao.reset();
     }
+}
+
+// Two station processes reverse on one lot at once, each from six complete
+// carcasses of its own: each walks back only its own sides, and a third
+// station's row stays.
+TEST_P(EstornoPesagemTest, TwoStationsReversingOnOneLotAtOnceNeverTouchEachOthersRows)
+{
+    const QString filho = QCoreApplication::applicationDirPath() + QStringLiteral("/station_estorno_filho");
+    ASSERT_TRUE(QFile::exists(filho)) << filho.toStdString();
+    exec("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
+         "VALUES (2, 1, 'ESTACAO02')");
+    exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao, "
+         "comunicacao, porta) VALUES (2, 2, 1, 'S', 'COM98')");
+    insereCarcaca({9000, 500, 1, 150, 140, QStringLiteral("OUTRA"), 0, 1, QVariant(), 1});
+    for (int i = 0; i < 6; ++i) {
+        insereCarcaca({9001 + 2 * i, 500, 1, 120.0 + i, 118.0 + i, QStringLiteral("ESTACAO01"), 0, 1, QVariant(), 3 + 4 * i});
+        insereCarcaca({9002 + 2 * i, 500, 1, 150.0 + i, 148.0 + i, QStringLiteral("ESTACAO02"), 0, 1, QVariant(), 5 + 4 * i});
+    }
+
+    struct Processo {
+        QString estacao;
+        std::unique_ptr<QProcess> processo = std::make_unique<QProcess>();
+    };
+    Processo processos[] = {{QStringLiteral("ESTACAO01")}, {QStringLiteral("ESTACAO02")}};
+    for (Processo &p : processos) {
+        p.processo->setProgram(filho);
+        p.processo->setArguments({database->spec(), QStringLiteral("500"), p.estacao});
+        p.processo->start();
+        ASSERT_TRUE(p.processo->waitForStarted(10000));
+    }
+    for (Processo &p : processos) {
+        SCOPED_TRACE(p.estacao.toStdString());
+        ASSERT_TRUE(p.processo->waitForFinished(150000));
+        EXPECT_EQ(p.processo->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.processo->exitCode(), 0) << p.processo->readAllStandardError().toStdString();
+    }
+
+    // Each station keeps its first two carcasses whole and the third with
+    // side 1; the other station's row is untouched.
+    struct Resto {
+        QString terminal;
+        double peso1, peso2;
+        bool conta1, conta2;
+        bool operator==(const Resto &) const = default;
+    };
+    std::vector<Resto> restos;
+    for (const Linha &l : linhas())
+        restos.push_back({l.terminal, l.peso1, l.peso2, l.conta1, l.conta2});
+    std::sort(restos.begin(), restos.end(),
+              [](const Resto &a, const Resto &b) { return std::tie(a.terminal, a.peso1) < std::tie(b.terminal, b.peso1); });
+    const std::vector<Resto> esperados = {
+        {"ESTACAO01", 120, 118, true, true}, {"ESTACAO01", 121, 119, true, true}, {"ESTACAO01", 122, 0, true, false},
+        {"ESTACAO02", 150, 148, true, true}, {"ESTACAO02", 151, 149, true, true}, {"ESTACAO02", 152, 0, true, false},
+        {"OUTRA", 150, 140, true, true},
+    };
+    EXPECT_TRUE(restos == esperados);
+    // No stock entry is left without its carcass.
+    for (const Entrada &e : entradas())
+        EXPECT_NE(e.carcaca1, 0) << e;
 }
 
 // The traceability service hears of a reversed side after the reversal is
