@@ -18,6 +18,7 @@
 #include <QMenu>
 #include "ListaLotesEstacao.h"
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
@@ -208,6 +209,29 @@ TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
         estacao->Peso11->trigger();
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), estacao->DBEdit2);
+        // The summary grids show their chosen columns under their titles,
+        // the weights with one decimal.
+        const QList<QPair<const char *, QStringList>> grades = {
+            {"grdClassificacao", {"Faixa Peso", "Cabeças"}},
+            {"grdTipificacao", {"Destino", "Cabeças"}},
+            {"grdEspecie", {"Espécie", "KG", "@"}},
+            {"grdSexo", {"Sexo", "CB", "KG", "KG/CB", "@/CB"}},
+            {"grdNomenclatura", {"Classificação", "Qtde.", "%"}},
+        };
+        for (const auto &[nome, titulos] : grades) {
+            auto *grade = estacao->findChild<QTableView *>(QString::fromLatin1(nome));
+            ASSERT_NE(grade, nullptr) << nome;
+            QStringList vistos;
+            for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna)
+                if (!grade->isColumnHidden(coluna))
+                    vistos << grade->model()->headerData(coluna, Qt::Horizontal).toString();
+            EXPECT_EQ(vistos, titulos) << nome;
+        }
+        const QAbstractItemModel *sexo = estacao->findChild<QTableView *>(QStringLiteral("grdSexo"))->model();
+        ASSERT_GT(sexo->rowCount(), 0);
+        for (int coluna : {3, 4, 5})
+            EXPECT_TRUE(sexo->index(0, coluna).data().toString().contains(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d$"))))
+                << sexo->index(0, coluna).data().toString().toStdString();
         if (GetParam() == "sqlite")
             estacao->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_PesagemAbateDetalhe_aberta.png")));
         QTest::keyClick(estacao, Qt::Key_Escape);

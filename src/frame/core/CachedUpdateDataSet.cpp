@@ -1,5 +1,7 @@
 #include "CachedUpdateDataSet.h"
 
+#include "FormatoNumero.h"
+
 #include "Dialect.h"
 #include "ModuleError.h"
 #include "Query.h"
@@ -408,7 +410,15 @@ QVariant CachedUpdateDataSet::data(const QModelIndex &index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant v = value(index.row(), index.column());
-    return role == Qt::DisplayRole ? displayValue(v) : v;
+    if (role != Qt::DisplayRole)
+        return v;
+    const QString mascara = m_mascaras.value(m_fields.at(index.column()).toUpper());
+    return mascara.isEmpty() || v.isNull() ? displayValue(v) : QVariant(FormatoNumero(mascara, v.toDouble()));
+}
+
+void CachedUpdateDataSet::setMascara(const QString &field, const QString &mascara)
+{
+    m_mascaras.insert(field.toUpper(), mascara);
 }
 
 QVariant CachedUpdateDataSet::displayValue(const QVariant &value)

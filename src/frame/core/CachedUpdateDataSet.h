@@ -100,6 +100,9 @@ public:
     // How every grid of the module shows a value: dates as "dd/MM/yyyy",
     // date-times with a time of day as "dd/MM/yyyy HH:mm:ss", the rest as read.
     static QVariant displayValue(const QVariant &value);
+    // A number mask of a field in grids (see FormatoNumero); editors keep
+    // the plain value.
+    void setMascara(const QString &field, const QString &mascara);
 
     // QAbstractTableModel (the display role shows displayValue, the edit role the value)
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -141,6 +144,7 @@ private:
     std::function<void(QSqlRecord &)> m_onCalcFields;
 
     QStringList m_fields;
+    QHash<QString, QString> m_mascaras; // by upper-case field name
     QVector<Row> m_rows;
     QVector<Row> m_deleted;
     int m_current = -1;

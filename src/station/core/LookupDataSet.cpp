@@ -1,5 +1,7 @@
 #include "LookupDataSet.h"
 
+#include "FormatoNumero.h"
+
 #include "ModuleError.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
@@ -170,7 +172,36 @@ QVariant LookupDataSet::data(const QModelIndex &index, int role) const
         return {};
     if (index.row() >= m_rows.size() || index.column() >= m_fields.size())
         return {};
-    return m_rows.at(index.row()).at(index.column());
+    const QVariant &valor = m_rows.at(index.row()).at(index.column());
+    if (role == Qt::DisplayRole && !valor.isNull()) {
+        const QString mascara = m_mascaras.value(m_fields.at(index.column()).toUpper());
+        if (!mascara.isEmpty())
+            return FormatoNumero(mascara, valor.toDouble());
+    }
+    return valor;
+}
+
+void LookupDataSet::setTitulo(const QString &field, const QString &titulo)
+{
+    m_titulos.insert(field.toUpper(), titulo);
+}
+
+void LookupDataSet::setMascara(const QString &field, const QString &mascara)
+{
+    m_mascaras.insert(field.toUpper(), mascara);
+}
+
+void LookupDataSet::mostraSomente(const QStringList &fields)
+{
+    m_visiveis.clear();
+    for (const QString &field : fields)
+        m_visiveis << field.toUpper();
+}
+
+bool LookupDataSet::campoVisivel(int column) const
+{
+    return column >= 0 && column < m_fields.size()
+           && (m_visiveis.isEmpty() || m_visiveis.contains(m_fields.at(column).toUpper()));
 }
 
 QVariant LookupDataSet::headerData(int section, Qt::Orientation orientation, int role) const
@@ -178,6 +209,8 @@ QVariant LookupDataSet::headerData(int section, Qt::Orientation orientation, int
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < m_fields.size() ? QVariant(m_fields.at(section)) : QVariant();
+        return section >= 0 && section < m_fields.size()
+                   ? QVariant(m_titulos.value(m_fields.at(section).toUpper(), m_fields.at(section)))
+                   : QVariant();
     return section + 1;
 }

@@ -56,6 +56,13 @@ public:
     QVariant value(const QString &field) const;
     QVariant value(int row, const QString &field) const;
 
+    // How a field is shown in a grid: its title, its number mask (see
+    // FormatoNumero), and, once some fields are chosen, only those.
+    void setTitulo(const QString &field, const QString &titulo);
+    void setMascara(const QString &field, const QString &mascara);
+    void mostraSomente(const QStringList &fields);
+    bool campoVisivel(int column) const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -75,6 +82,9 @@ private:
     std::unique_ptr<Query> m_query;
     QHash<QString, QVariant> m_values; // by upper-case name
     QHash<QString, QString> m_valueNames;
+    QHash<QString, QString> m_titulos;  // by upper-case field name
+    QHash<QString, QString> m_mascaras; // by upper-case field name
+    QStringList m_visiveis;             // upper case; empty: every field
     QStringList m_fields;
     QVector<QVector<QVariant>> m_rows;
     int m_current = -1;

@@ -49,6 +49,12 @@ void PrincipalPesagem::configura()
     setDeleteSql(deleteStatement());
     for (const auto &par : camposRenomeados())
         setUpdateParameterField(par.first, par.second);
+    // Weights with one decimal and grouped thousands, side numbers with
+    // four digits.
+    for (const char *peso : {"Peso", "Peso2", "Total"})
+        setMascara(QString::fromLatin1(peso), QStringLiteral("##,###,##0.0"));
+    for (const char *numero : {"Número Carcaça1", "Número Carcaça2"})
+        setMascara(QString::fromUtf8(numero), QStringLiteral("0000"));
 }
 
 QStringList PrincipalPesagem::selectLines()

@@ -42,6 +42,55 @@ ResumosEstacao::ResumosEstacao(ContextoEstacao &contexto)
       Q_Nomenclatura(contexto.dataModule, QStringLiteral("Q_Nomenclatura"), nomenclaturaSql()),
       m_contexto(contexto)
 {
+    configuraColunas();
+}
+
+void ResumosEstacao::configuraColunas()
+{
+    struct Coluna {
+        const char *campo;
+        const char *titulo;
+        const char *mascara;
+    };
+    struct Colunas {
+        LookupDataSet *dados;
+        QList<Coluna> colunas;
+    };
+    const char *const decimal = "#######0.0";
+    const Colunas todas[] = {
+        {&Q_Tipificacao,
+         {{"Tipificação", "Destino", nullptr}, {"Cabeças", "Cabeças", nullptr}, {"Total", nullptr, decimal},
+          {"Média", nullptr, decimal}}},
+        {&Q_Classificacao,
+         {{"Classificação", "Faixa Peso", nullptr}, {"Cabeças", "Cabeças", nullptr}, {"Total", nullptr, decimal},
+          {"Média", nullptr, decimal}}},
+        {&Q_Media, {{"MEDIA", "Espécie", nullptr}, {"KG", "KG", nullptr}, {"ARROBA", "@", nullptr}}},
+        {&Q_MediaSexo,
+         {{"DESCRICAO", "Sexo", nullptr}, {"CABECAS", "CB", nullptr}, {"KG", "KG", decimal},
+          {"MEDIA_KG", "KG/CB", decimal}, {"MEDIA_ARROBA", "@/CB", decimal}}},
+        {&Q_Nomenclatura,
+         {{"NOMENCLATURA", "Classificação", nullptr}, {"QUANTIDADE", "Qtde.", nullptr}, {"PERCENTUAL", "%", nullptr}}},
+    };
+    // A column with a title is shown; the others only carry their format.
+    for (const Colunas &grade : todas) {
+        QStringList visiveis;
+        for (const Coluna &c : grade.colunas) {
+            const QString campo = QString::fromUtf8(c.campo);
+            if (c.titulo) {
+                grade.dados->setTitulo(campo, QString::fromUtf8(c.titulo));
+                visiveis << campo;
+            }
+            if (c.mascara)
+                grade.dados->setMascara(campo, QString::fromLatin1(c.mascara));
+        }
+        grade.dados->mostraSomente(visiveis);
+    }
+}
+
+QList<ResumosEstacao::Grade> ResumosEstacao::grades()
+{
+    return {{"grdClassificacao", &Q_Classificacao}, {"grdTipificacao", &Q_Tipificacao}, {"grdEspecie", &Q_Media},
+            {"grdSexo", &Q_MediaSexo},             {"grdNomenclatura", &Q_Nomenclatura}, {"grdMedia", &Q_Media}};
 }
 
 QString ResumosEstacao::totalDiaSql()

@@ -23,6 +23,13 @@ public:
     static QString mediaSexoSql();
     static QString nomenclaturaSql();
 
+    // The summary grids of the station and the data set each shows.
+    struct Grade {
+        const char *nome;
+        LookupDataSet *dados;
+    };
+    QList<Grade> grades();
+
     void configuraPaineis() override;
     void AtualizaGrids() override;
     void avancaMeiaCabeca() override;
@@ -36,6 +43,7 @@ public:
     LookupDataSet Q_Nomenclatura;
 
 private:
+    void configuraColunas();
     int parametro(const QString &coluna) const;
     void abreTotalDia();
     void escreveResumoLote();

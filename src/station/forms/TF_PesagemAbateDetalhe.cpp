@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -66,14 +68,21 @@ void TF_PesagemAbateDetalhe::ligaDados()
     posicionaCabecalhos();
 
     // The summary grids show their data sets; the averages grid the species'.
-    ResumosEstacao &resumos = m_estacao.resumos();
-    const QList<QPair<const char *, LookupDataSet *>> grades = {
-        {"grdClassificacao", &resumos.Q_Classificacao}, {"grdTipificacao", &resumos.Q_Tipificacao},
-        {"grdEspecie", &resumos.Q_Media},               {"grdSexo", &resumos.Q_MediaSexo},
-        {"grdNomenclatura", &resumos.Q_Nomenclatura},   {"grdMedia", &resumos.Q_Media}};
-    for (const auto &[nome, dados] : grades)
-        if (auto *grade = findChild<QTableView *>(QString::fromLatin1(nome)))
-            grade->setModel(dados);
+    // Each shows only its data set's chosen columns.
+    for (const ResumosEstacao::Grade &g : m_estacao.resumos().grades()) {
+        auto *grade = findChild<QTableView *>(QString::fromLatin1(g.nome));
+        if (!grade)
+            continue;
+        grade->setModel(g.dados);
+        grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        grade->horizontalHeader()->setStretchLastSection(true);
+        const auto escondeColunas = [grade, dados = g.dados] {
+            for (int coluna = 0; coluna < dados->columnCount(); ++coluna)
+                grade->setColumnHidden(coluna, !dados->campoVisivel(coluna));
+        };
+        connect(g.dados, &QAbstractItemModel::modelReset, grade, escondeColunas);
+        escondeColunas();
+    }
 
     ExceptionGuard::connect(&m_estacao.atalhosFator(), &AtalhosFator::indicadorAlterado, this,
                             [this](bool visivel, const QString &texto) {
@@ -139,6 +148,31 @@ void TF_PesagemAbateDetalhe::ligaComandos()
 void TF_PesagemAbateDetalhe::FormShow()
 {
     m_estacao.FormShow();
+    ajustaFaixaResumos();
+}
+
+void TF_PesagemAbateDetalhe::ajustaFaixaResumos()
+{
+    // The last visible summary panel fills the strip; the sex panel, when
+    // another comes after it, keeps 370 pixels.
+    QWidget *const paineis[] = {pnlClassificacao, pnlTipificacao, pnlEspecie, pnlSexo, pnlNomenclatura};
+    QWidget *ultimo = nullptr;
+    for (QWidget *painel : paineis)
+        if (!painel->isHidden())
+            ultimo = painel;
+    auto *faixa = qobject_cast<QBoxLayout *>(pnlClassificacao->parentWidget()->layout());
+    if (faixa)
+        faixa->setStretchFactor(grdMedia, 0);
+    for (QWidget *painel : paineis) {
+        if (faixa)
+            faixa->setStretchFactor(painel, painel == ultimo ? 1 : 0);
+        if (painel == pnlSexo && painel != ultimo) {
+            painel->setFixedWidth(370);
+        } else {
+            painel->setMinimumWidth(0);
+            painel->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
 }
 
 void TF_PesagemAbateDetalhe::changeEvent(QEvent *event)

@@ -35,6 +35,7 @@ private:
     void ligaComandos();
     // The two header panels over the carcass grid follow its columns.
     void posicionaCabecalhos();
+    void ajustaFaixaResumos();
     // FormCloseQuery and FormClose, once; false when the station stays open.
     bool fecha();
 
