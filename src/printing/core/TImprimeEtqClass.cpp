@@ -117,7 +117,7 @@ void TImprimeEtqClass::imprimirEtiquetas(const QString &pCodigoBarras, bool pUlt
         if (codigos.isEmpty())
             continue;
         TEtiqueta e;
-        e.sqlFixaImpressao = QStringLiteral("SELECT * FROM (%1) T WHERE T.ORIGEM IN (%2)")
+        e.sqlFixaImpressao = QStringLiteral("SELECT * FROM (%1) T WHERE T.\"ORIGEM\" IN (%2)")
                                  .arg(sqlLayout, codigos.join(QStringLiteral(", ")));
         e.cracha = pCodigoBarras.trimmed();
         e.banda = pbanda;
