@@ -33,6 +33,12 @@ namespace {
 
 std::atomic<int> tempoConfigurado{0};
 
+std::function<void(const QString &, qsizetype)> &observador()
+{
+    static std::function<void(const QString &, qsizetype)> o;
+    return o;
+}
+
 using Relogio = std::chrono::steady_clock;
 
 ModuleError erroAbrir(const QString &porta)
@@ -205,6 +211,15 @@ void enviaDispositivo(const QString &porta, const QByteArray &dados, Relogio::ti
     d.fecha();
 }
 
+// Whether a port maps to a plain file or a folder (or to nothing yet).
+bool arquivoComum(const QString &porta)
+{
+    if (!MapaPortas::mapeado(porta.trimmed()))
+        return false;
+    const QFileInfo info(MapaPortas::dispositivo(porta.trimmed()));
+    return info.isDir() || info.isFile() || !info.exists();
+}
+
 } // namespace
 
 int EntregaImpressora::tempoLimiteMs()
@@ -258,15 +273,24 @@ void EntregaImpressora::foraDaTela(const std::function<void()> &trabalho)
         std::rethrow_exception(estado->erro);
 }
 
+void EntregaImpressora::setObservador(std::function<void(const QString &, qsizetype)> o)
+{
+    observador() = std::move(o);
+}
+
 void EntregaImpressora::envia(const QString &porta, const QByteArray &dados)
 {
     const auto limite = Relogio::now() + std::chrono::milliseconds(tempoLimiteMs());
-    foraDaTela([&] {
-        if (porta.trimmed().startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive))
-            enviaTcp(porta.trimmed(), dados, limite);
-        else
-            enviaDispositivo(porta, dados, limite);
-    });
+    if (porta.trimmed().startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)) {
+        foraDaTela([&] { enviaTcp(porta.trimmed(), dados, limite); });
+    } else if (arquivoComum(porta)) {
+        // A file or a folder never makes the writer wait.
+        enviaDispositivo(porta, dados, limite);
+    } else {
+        foraDaTela([&] { enviaDispositivo(porta, dados, limite); });
+    }
+    if (observador())
+        observador()(porta, dados.size());
 }
 
 QString EntregaImpressora::filaSpooler(const QString &fragmento)

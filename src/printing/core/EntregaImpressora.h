@@ -45,6 +45,10 @@ public:
     static int tempoLimiteMs();
     static void setTempoLimiteMs(int ms);
 
+    // Told of every delivery that reached its port (port, bytes), on the
+    // sending thread, right after the bytes were handed over; for tracing.
+    static void setObservador(std::function<void(const QString &porta, qsizetype bytes)> observador);
+
     // Runs blocking work off the user-interface thread while it processes
     // events; anywhere else runs it at once.  Exceptions pass through.
     static void foraDaTela(const std::function<void()> &trabalho);

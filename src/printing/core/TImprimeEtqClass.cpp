@@ -15,6 +15,8 @@
 
 #include <QFile>
 
+#include <exception>
+
 namespace {
 
 void aviso(const QString &texto)
@@ -79,13 +81,22 @@ bool TImprimeEtqClass::imprimirEtiqueta(TEtiqueta etiqueta)
         EnvioImpressora::EnviaTextoImpressora(r.texto, etiqueta.portaImpressora, true);
     if (r.linhas == 0)
         aviso(mensagemSemLinha(id, valores));
+    // The label goes out first; its use is stamped and the register marked
+    // also when the printer failed, as they would be before sending.
+    std::exception_ptr falha;
+    try {
+        if (!Impressaodll)
+            EnvioImpressora::EnviaArquivoClassificacao(*nome, etiqueta.portaImpressora);
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    Impressaodll = false;
     if (id != 0)
         MarcaUsoLayout(id);
     if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
         MarcacaoRegistroAbate::marca(etiqueta.cracha, etiqueta.dataAbate, etiqueta.codigoEmpresa, etiqueta.seta2ViaImpressa);
-    if (!Impressaodll)
-        EnvioImpressora::EnviaArquivoClassificacao(*nome, etiqueta.portaImpressora);
-    Impressaodll = false;
+    if (falha)
+        std::rethrow_exception(falha);
     return true;
 }
 
