@@ -33,17 +33,6 @@ protected:
              {QString::fromLatin1(sqlModelo), modelo("203"), modelo("300"), modelo("600")});
     }
 
-    TEtiqueta pedido(const QVariant &idCarcaca, const QString &porta = QStringLiteral("LPT1"))
-    {
-        TEtiqueta e;
-        e.imprimeTesteira = true;
-        e.qtdEtiquetas = 1;
-        e.numeroCaixa = QStringLiteral("ISENTO");
-        e.idCarcacaPesagem = idCarcaca;
-        e.idLayoutImpressao = 10;
-        e.portaImpressora = porta;
-        return e;
-    }
 };
 
 TEST_P(EtiquetaModeloTest, EachResolutionFillsItsTemplateRowByRowAndStampsEachLabel)
@@ -58,7 +47,7 @@ TEST_P(EtiquetaModeloTest, EachResolutionFillsItsTemplateRowByRowAndStampsEachLa
         resolucao(QString::fromLatin1(caso.codigo));
         const int antes = marcasDeUso();
         TImprimeEtqClass impressora;
-        impressora.imprimirEtiqueta(pedido(1));
+        impressora.imprimirEtiqueta(pedido(10, 1));
         const QByteArray sufixo = QByteArray("|AÇ|") + caso.dpi + "^FS^XZ\r\n";
         // A placeholder found as the column is named is replaced wherever it
         // stands, in any case; one only written in lower case stays.
@@ -72,12 +61,12 @@ TEST_P(EtiquetaModeloTest, ThreeRowsSendThreeLabelsAndNoRowSendsNothing)
 {
     insereCarcaca({3, 500, 1, 150, 150});
     TImprimeEtqClass impressora;
-    impressora.imprimirEtiqueta(pedido(1));
+    impressora.imprimirEtiqueta(pedido(10, 1));
     EXPECT_EQ(etiquetas().size(), 3);
     EXPECT_EQ(marcasDeUso(), 3);
 
     limpaEtiquetas();
-    EXPECT_NO_THROW(impressora.imprimirEtiqueta(pedido(99)));
+    EXPECT_NO_THROW(impressora.imprimirEtiqueta(pedido(10, 99)));
     EXPECT_TRUE(etiquetas().isEmpty());
     EXPECT_EQ(marcasDeUso(), 3);
     EXPECT_TRUE(operadorUi.entries.empty());
@@ -124,14 +113,14 @@ TEST_P(EtiquetaModeloTest, AStationWithoutItsRowPrintsThe203DpiTemplate)
 {
     exec("DELETE FROM zepra_pcp.parametro_balanca");
     TImprimeEtqClass impressora;
-    impressora.imprimirEtiqueta(pedido(2));
+    impressora.imprimirEtiqueta(pedido(10, 2));
     ASSERT_EQ(etiquetas().size(), 1);
     EXPECT_TRUE(etiquetas()[0].endsWith("|203^FS^XZ\r\n"));
 }
 
 TEST_P(EtiquetaModeloTest, AMissingLayoutWarnsAndEndsTheStepSilently)
 {
-    TEtiqueta e = pedido(1);
+    TEtiqueta e = pedido(10, 1);
     e.idLayoutImpressao = 77;
     TImprimeEtqClass impressora;
     EXPECT_THROW(impressora.imprimirEtiqueta(e), SilentAbort);

@@ -59,17 +59,6 @@ protected:
         }
     }
 
-    TEtiqueta pedido(int layout, const QVariant &idCarcaca = 1)
-    {
-        TEtiqueta e;
-        e.imprimeTesteira = true;
-        e.qtdEtiquetas = 1;
-        e.numeroCaixa = QStringLiteral("ISENTO");
-        e.idCarcacaPesagem = idCarcaca;
-        e.idLayoutImpressao = layout;
-        e.portaImpressora = QStringLiteral("LPT1");
-        return e;
-    }
 };
 
 TEST_P(EtiquetaRegistrosTest, FixedAndFreeRegistersWithMasksGiveTheSameBytesOnEveryDatabase)
@@ -82,7 +71,7 @@ TEST_P(EtiquetaRegistrosTest, FixedAndFreeRegistersWithMasksGiveTheSameBytesOnEv
                 {1, {{"V", "PESO", "9G999D999", 12, 1}, {"C", "  kg  ", nullptr, 6, 1}, {"C", "it's \"x\"", nullptr, 9, 0},
                      {"V", "DATA", "FMDD \"de\" Month YYYY HH24:MI", 30, 0}}}});
     TImprimeEtqClass impressora;
-    impressora.imprimirEtiqueta(pedido(20));
+    impressora.imprimirEtiqueta(pedido(20, 1));
     // One line per register, lines joined without their ends, the job ended by CR LF.
     const QByteArray esperado = QByteArray("N: 0001  1.234,50  BOI")
                                 + "02/03/2026 -    1234,5BOI"
@@ -99,7 +88,7 @@ TEST_P(EtiquetaRegistrosTest, AUnicodeFieldSendsOneUnicodeTextOfAllRows)
 {
     layout(21, {{0, {{"C", "^FD", nullptr, 0, 0}, {"U", "HEX", nullptr, 0, 0}, {"C", "^FS", nullptr, 0, 0}}}});
     TImprimeEtqClass impressora;
-    impressora.imprimirEtiqueta(pedido(21));
+    impressora.imprimirEtiqueta(pedido(21, 1));
     ASSERT_EQ(etiquetas().size(), 1);
     EXPECT_EQ(etiquetas()[0], QByteArray("^FDAÇ^FS^FDAÇ^FS\r\n"));
     EXPECT_EQ(marcasDeUso(), 1);
@@ -121,7 +110,7 @@ TEST_P(EtiquetaRegistrosTest, AnInactiveLayoutWarnsAndEndsTheStep)
 {
     layout(23, {{0, {{"V", "ESPECIE", nullptr, 0, 0}}}}, 0);
     TImprimeEtqClass impressora;
-    EXPECT_THROW(impressora.imprimirEtiqueta(pedido(23)), SilentAbort);
+    EXPECT_THROW(impressora.imprimirEtiqueta(pedido(23, 1)), SilentAbort);
     EXPECT_EQ(operadorUi.texts(),
               QStringList{QStringLiteral("O Layout Informado(23) encontra-se inativo! Por favor, verifique!")});
     EXPECT_TRUE(etiquetas().isEmpty());
@@ -131,7 +120,7 @@ TEST_P(EtiquetaRegistrosTest, ALayoutColumnNameCannotReachBeyondItsOwnColumn)
 {
     layout(24, {{0, {{"V", "ESPECIE\" FROM zepra_pec.carcaca_pesagem; DELETE FROM zepra_pec.carcaca_pesagem --", nullptr, 0, 0}}}});
     TImprimeEtqClass impressora;
-    EXPECT_THROW(impressora.imprimirEtiqueta(pedido(24)), ModuleError);
+    EXPECT_THROW(impressora.imprimirEtiqueta(pedido(24, 1)), ModuleError);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem").toInt(), 2);
 }
 

@@ -55,3 +55,15 @@ void EtiquetasTest::duasCarcacas()
     insereCarcaca({1, 500, 1, 1234.5, 1200});
     insereCarcaca({2, 500, 1, 98.25, 0});
 }
+
+TEtiqueta EtiquetasTest::pedido(double layout, const QVariant &idCarcaca, const QString &porta)
+{
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.qtdEtiquetas = 1;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.idCarcacaPesagem = idCarcaca;
+    e.idLayoutImpressao = layout;
+    e.portaImpressora = porta;
+    return e;
+}

@@ -2,6 +2,7 @@
 
 #include "EstacaoTest.h"
 #include "RecordingOperatorUi.h"
+#include "TEtiqueta.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,9 @@ protected:
     // The times a layout's use was stamped since the test began.
     int marcasDeUso() const { return m_marcas; }
     void resolucao(const QString &codigo);
+
+    // A label request of a carcass as the station makes it.
+    static TEtiqueta pedido(double layout, const QVariant &idCarcaca, const QString &porta = QStringLiteral("LPT1"));
 
     // Carcasses 1 and 2 of lot 500 (BOI), sides weighed.
     void duasCarcacas();

@@ -49,17 +49,6 @@ protected:
         EtiquetasTest::TearDown();
     }
 
-    TEtiqueta pedido(const QVariant &idCarcaca, const QString &porta, double layout = 5)
-    {
-        TEtiqueta e;
-        e.imprimeTesteira = true;
-        e.qtdEtiquetas = 1;
-        e.numeroCaixa = QStringLiteral("ISENTO");
-        e.idCarcacaPesagem = idCarcaca;
-        e.idLayoutImpressao = layout;
-        e.portaImpressora = porta;
-        return e;
-    }
 
     static bool terminam() { return QTest::qWaitFor([] { return TGeraEtiquetaTesteira::ativos() == 0; }, 20000); }
 };
@@ -72,13 +61,13 @@ TEST_P(GeradorEtiquetasTest, TwoRequestsAtOncePrintOneAfterTheOtherWhileTheScree
     QTimer relogio;
     QObject::connect(&relogio, &QTimer::timeout, [&] { ++tiques; });
     relogio.start(10);
-    TEtiqueta primeiro = pedido(1, impressora.porta());
+    TEtiqueta primeiro = pedido(5, 1, impressora.porta());
     primeiro.BarraStatus = &tela;
     primeiro.BarraProgressao = &tela;
     primeiro.pnlConfirmaPesagem = &tela;
     primeiro.qtdEtiquetas = 0; // one label all the same
     TGeraEtiquetaTesteira::CriarEtq(primeiro);
-    TGeraEtiquetaTesteira::CriarEtq(pedido(2, impressora.porta()));
+    TGeraEtiquetaTesteira::CriarEtq(pedido(5, 2, impressora.porta()));
     ASSERT_TRUE(terminam());
     // In the order the generators took the lock.
     QList<QByteArray> trabalhos = impressora.trabalhos;
@@ -100,8 +89,8 @@ TEST_P(GeradorEtiquetasTest, AFailureShowsItsMessageAndReleasesTheLock)
 {
     ImpressoraTcp impressora;
     ImpressoraTcp desligada(ImpressoraTcp::Modo::Recusa);
-    TGeraEtiquetaTesteira::CriarEtq(pedido(1, impressora.porta(), 77));
-    TGeraEtiquetaTesteira::CriarEtq(pedido(1, desligada.porta()));
+    TGeraEtiquetaTesteira::CriarEtq(pedido(77, 1, impressora.porta()));
+    TGeraEtiquetaTesteira::CriarEtq(pedido(5, 1, desligada.porta()));
     ASSERT_TRUE(terminam());
     QStringList mensagens = operadorUi.texts();
     mensagens.sort();
@@ -110,7 +99,7 @@ TEST_P(GeradorEtiquetasTest, AFailureShowsItsMessageAndReleasesTheLock)
                            QStringLiteral("Verifique a existência do Layout Informado(77)!")}));
     EXPECT_TRUE(TFixCriticalSection::modulo().TryEnter());
     TFixCriticalSection::modulo().Leave();
-    TGeraEtiquetaTesteira::CriarEtq(pedido(2, impressora.porta()));
+    TGeraEtiquetaTesteira::CriarEtq(pedido(5, 2, impressora.porta()));
     ASSERT_TRUE(terminam());
     EXPECT_EQ(impressora.trabalhos, QList<QByteArray>{"^XA3 98.25^XZ\r\n"});
 }

@@ -74,19 +74,28 @@ std::optional<QByteArray> EnvioImpressora::leArquivo(const QString &arquivo)
     return juntas;
 }
 
-void EnvioImpressora::EnviaArquivoClassificacao(const QString &arquivo, const QString &porta)
+namespace {
+
+// The joined lines of a printer file to its port.
+void enviaArquivo(const QByteArray &texto, const QString &porta)
 {
-    const std::optional<QByteArray> texto = leArquivo(arquivo);
-    if (!texto || vazio(*texto))
-        return;
     try {
         if (porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN"))
-            impressoraPadrao(QString::fromLatin1(*texto), porta);
+            impressoraPadrao(QString::fromLatin1(texto), porta);
         else
-            EntregaImpressora::envia(porta, *texto + "\r\n");
+            EntregaImpressora::envia(porta, texto + "\r\n");
     } catch (const std::exception &) {
         throw erroConexao(porta);
     }
+}
+
+} // namespace
+
+void EnvioImpressora::EnviaArquivoClassificacao(const QString &arquivo, const QString &porta)
+{
+    const std::optional<QByteArray> texto = leArquivo(arquivo);
+    if (texto && !vazio(*texto))
+        enviaArquivo(*texto, porta);
 }
 
 std::optional<QString> EnvioImpressora::EnviaArquivoGerador(const QString &arquivo, const QString &porta)
@@ -97,18 +106,10 @@ std::optional<QString> EnvioImpressora::EnviaArquivoGerador(const QString &arqui
             return QStringLiteral("Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo);
         if (vazio(*texto))
             return std::nullopt;
-        if (porta.toUpper() == QLatin1String("GENERIC")) {
+        if (porta.toUpper() == QLatin1String("GENERIC"))
             EntregaImpressora::enviaSpooler(porta, *texto);
-            return std::nullopt;
-        }
-        try {
-            if (porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN"))
-                impressoraPadrao(QString::fromLatin1(*texto), porta);
-            else
-                EntregaImpressora::envia(porta, *texto + "\r\n");
-        } catch (const std::exception &) {
-            throw erroConexao(porta);
-        }
+        else
+            enviaArquivo(*texto, porta);
     } catch (const ModuleError &erro) {
         return erro.message();
     }

@@ -14,6 +14,18 @@ ModuleError mascaraInvalida(const QString &mascara)
     return ModuleError(QStringLiteral("Formato de número inválido na máscara \"%1\".").arg(mascara));
 }
 
+// Adds one at the last place of a row of decimal digits.
+void somaUm(QString &digitos)
+{
+    int i = int(digitos.size()) - 1;
+    while (i >= 0 && digitos[i] == QLatin1Char('9'))
+        digitos[i--] = QLatin1Char('0');
+    if (i < 0)
+        digitos.prepend(QLatin1Char('1'));
+    else
+        digitos[i] = QChar(digitos[i].unicode() + 1);
+}
+
 // The digits of a non-negative value rounded half away from zero to
 // `casas` decimals: integer digits (no leading zeros, empty for zero) and
 // exactly `casas` fraction digits.
@@ -34,19 +46,7 @@ void digitos(double valor, int casas, QString &inteiros, QString &fracao)
             const bool sobe = resto.at(manter) >= QLatin1Char('5');
             resto = resto.left(manter);
             if (sobe) {
-                // Adds one at the last kept place.
-                int i = int(todos.size()) - 1;
-                while (i >= 0) {
-                    if (todos[i] == QLatin1Char('9')) {
-                        todos[i] = QLatin1Char('0');
-                        --i;
-                    } else {
-                        todos[i] = QChar(todos[i].unicode() + 1);
-                        break;
-                    }
-                }
-                if (i < 0)
-                    todos.prepend(QLatin1Char('1'));
+                somaUm(todos);
                 inteira = todos.left(todos.size() - manter);
                 resto = todos.right(manter);
             }
@@ -55,20 +55,8 @@ void digitos(double valor, int casas, QString &inteiros, QString &fracao)
     while (resto.size() < casas + 1)
         resto.append(QLatin1Char('0'));
     QString todos = inteira + resto.left(casas);
-    if (resto.at(casas) >= QLatin1Char('5')) {
-        int i = int(todos.size()) - 1;
-        while (i >= 0) {
-            if (todos[i] == QLatin1Char('9')) {
-                todos[i] = QLatin1Char('0');
-                --i;
-            } else {
-                todos[i] = QChar(todos[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            todos.prepend(QLatin1Char('1'));
-    }
+    if (resto.at(casas) >= QLatin1Char('5'))
+        somaUm(todos);
     inteiros = todos.left(todos.size() - casas);
     fracao = todos.right(casas);
     while (inteiros.startsWith(QLatin1Char('0')))
