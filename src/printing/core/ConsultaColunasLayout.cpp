@@ -71,7 +71,7 @@ ConsultaColunasLayout::ConsultaColunasLayout(const QList<CampoLayout> &campos,
     QString lista;
     for (const CampoLayout &campo : campos) {
         CampoLayout::Tipo tipo = CampoLayout::Tipo::Texto;
-        if (campo.coluna()) {
+        if (campo.coluna() && (m_servidorFormata || !tiposDados.isEmpty())) {
             if (!tiposDados.contains(campo.conteudo))
                 throw ModuleError(QStringLiteral("Campo %1 não encontrado.").arg(campo.conteudo));
             tipo = tiposDados.value(campo.conteudo);
@@ -179,6 +179,13 @@ QString ConsultaColunasLayout::formata(const CampoLayout &campo, CampoLayout::Ti
         }
     }
     return v.isNull() ? QString() : v.toString();
+}
+
+void ConsultaColunasLayout::defineTipos(const QHash<QString, CampoLayout::Tipo> &tiposPorAlias)
+{
+    for (Coluna &c : m_colunas)
+        if (c.campo.coluna() && tiposPorAlias.contains(c.alias))
+            c.tipo = tiposPorAlias.value(c.alias);
 }
 
 QString ConsultaColunasLayout::texto(int coluna, const QVariant &valor) const

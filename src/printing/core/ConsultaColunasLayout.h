@@ -37,6 +37,9 @@ public:
     };
 
     // tiposDados: the type of each column of the data query, by its name.
+    // Where the module formats the values the types may be left out: every
+    // column field is selected raw and defineTipos() tells them afterwards,
+    // from the statement's own result.
     ConsultaColunasLayout(const QList<CampoLayout> &campos, const QHash<QString, CampoLayout::Tipo> &tiposDados,
                           const QString &sqlDados, const Dialect &dialeto);
 
@@ -46,6 +49,9 @@ public:
     const QList<Coluna> &colunas() const { return m_colunas; }
     // Whether some field is a hexadecimal Unicode column.
     bool unicode() const { return m_unicode; }
+
+    // The types of the statement's columns, by alias (raw columns only).
+    void defineTipos(const QHash<QString, CampoLayout::Tipo> &tiposPorAlias);
 
     // The text a column of the statement prints for its value.
     QString texto(int coluna, const QVariant &valor) const;

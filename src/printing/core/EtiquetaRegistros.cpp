@@ -64,13 +64,30 @@ EtiquetaRegistros::Resultado EtiquetaRegistros::renderiza(double idLayout, const
                                                           const QList<QPair<QString, QVariant>> &valores,
                                                           const QString &arquivo)
 {
-    Query dados(sqlDados);
-    for (const auto &[nome, valor] : valores)
-        dados.bind(nome, valor);
-    dados.exec();
-    const QHash<QString, CampoLayout::Tipo> tipos = TiposColunasDados::tipos(dados);
-
-    const ConsultaColunasLayout colunas(leCampos(idLayout), tipos, sqlDados, TDataModule_Library::current().dialect());
+    // Where the server formats the masks, the data query's column types
+    // decide the expressions; elsewhere the columns come raw and their
+    // types are read from the statement's own result, without running the
+    // data query twice.
+    const Dialect &dialeto = TDataModule_Library::current().dialect();
+    QHash<QString, CampoLayout::Tipo> tipos;
+    if (dialeto.formatsLayoutMasks()) {
+        Query dados(sqlDados);
+        for (const auto &[nome, valor] : valores)
+            dados.bind(nome, valor);
+        dados.exec();
+        tipos = TiposColunasDados::tipos(dados);
+    } else {
+        // The names of its columns only (a name of the layout that is none
+        // is refused here, not read as a text as SQLite would).
+        Query nomes(QStringLiteral("SELECT * FROM (%1) DADOS WHERE 1 = 0").arg(sqlDados));
+        for (const auto &[nome, valor] : valores)
+            nomes.bind(nome, valor);
+        nomes.exec();
+        const QSqlRecord registro = nomes.record();
+        for (int i = 0; i < registro.count(); ++i)
+            tipos.insert(registro.fieldName(i), CampoLayout::Tipo::Texto);
+    }
+    ConsultaColunasLayout colunas(leCampos(idLayout), tipos, sqlDados, dialeto);
     Resultado r;
     r.unicode = colunas.unicode();
     r.sql = colunas.sql();
@@ -80,6 +97,8 @@ EtiquetaRegistros::Resultado EtiquetaRegistros::renderiza(double idLayout, const
     for (const auto &[nome, valor] : colunas.constantes())
         render.bind(nome, valor);
     render.exec();
+    if (!dialeto.formatsLayoutMasks())
+        colunas.defineTipos(TiposColunasDados::tipos(render));
 
     QFile arquivoImpressao(arquivo);
     QStringEncoder oitoBits(QStringConverter::Latin1);
