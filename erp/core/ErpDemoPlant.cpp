@@ -611,7 +611,7 @@ void ErpDemoPlant::fillLabelLayouts()
     // 2: the final-classification label, a register layout with one row per
     // quarter (ORIGEM 1 hindquarter, 2 rib and flank, 3 forequarter).
     const QString classificationSql = QStringLiteral(
-        "SELECT CAST(P.ORIGEM AS VARCHAR(1)) AS \"ORIGEM\", P.QUARTO AS \"QUARTO\", L.NUMERO_LOTE AS \"NUMERO_LOTE\",\n"
+        "SELECT P.ORIGEM AS \"ORIGEM\", P.QUARTO AS \"QUARTO\", L.NUMERO_LOTE AS \"NUMERO_LOTE\",\n"
         "       G.DESCRICAO AS \"ESPECIE\", T.DESCRICAO AS \"TIPIFICACAO\",\n"
         "       CAST(R.SEQUENCIA_ABATE AS VARCHAR(10)) AS \"SEQUENCIA\",\n"
         "       R.CRACHA || CAST(P.ORIGEM AS VARCHAR(1)) AS \"CODIGO_BARRAS\"\n"

@@ -73,3 +73,8 @@ bool MapaPortas::aceitaNomeDeArquivo(const QString &porta)
             return true;
     return false;
 }
+
+bool MapaPortas::mapeado(const QString &porta)
+{
+    return doMapa(porta.trimmed()).has_value();
+}

@@ -23,4 +23,7 @@ public:
     // ("/dev/pts/5", "../x") is only when the map names it, as the name of
     // an entry or as an entry's device (compared after cleaning the path).
     static bool aceitaNomeDeArquivo(const QString &porta);
+
+    // Whether ZEPRA_PORTS has an entry for the port name.
+    static bool mapeado(const QString &porta);
 };

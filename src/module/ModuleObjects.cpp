@@ -1,8 +1,10 @@
 #include "ModuleObjects.h"
 
 #include "AberturaEstacao.h"
+#include "AberturaSegundaVia.h"
 #include "DatabaseRoutines.h"
 #include "ErpServerRoutines.h"
+#include "ImpressoraPadraoQt.h"
 #include "LanguageDispatcher.h"
 #include "ModuleLifecycle.h"
 #include "OperatorUi.h"
@@ -12,6 +14,8 @@
 #include "TF_Erro.h"
 #include "TF_PesagemAbate.h"
 #include "TF_PesagemAbateDetalhe.h"
+#include "TF_PesagemAbateDetalheSegundaVia.h"
+#include "TGeraEtiquetaTesteira.h"
 #include "TF_PesquisaGlobal.h"
 #include "TF_PesquisaGlobal2.h"
 #include "TF_PesquisaGlobal5.h"
@@ -42,6 +46,11 @@ void ModuleObjects::createForms()
         F_Erro = new TF_Erro;
         // The weighing list opens the station through the opening installed here.
         AberturaEstacao::instala(&TF_PesagemAbateDetalhe::abreModal);
+        // The station's second copy opens its dialog; plain text labels go
+        // to the default printer through Qt's printing support.
+        AberturaSegundaVia::instala(&TF_PesagemAbateDetalheSegundaVia::abre);
+        m_impressoraPadrao = std::make_unique<ImpressoraPadraoQt>();
+        ImpressoraPadrao::instala(m_impressoraPadrao.get());
     }
     if (!m_dataModule)
         m_dataModule = std::make_unique<TDataModule_Library>();
@@ -84,6 +93,11 @@ void ModuleObjects::release()
     // In the order the module frees them; the report lookup stays with the
     // library until it is unloaded.
     m_language.reset();
+    // Labels still printing in the background end first.
+    TGeraEtiquetaTesteira::aguardaTodos();
+    AberturaSegundaVia::instala(nullptr);
+    ImpressoraPadrao::instala(nullptr);
+    m_impressoraPadrao.reset();
     AberturaEstacao::instala(nullptr);
     OperatorUi::install(nullptr);
     m_operatorUi.reset();

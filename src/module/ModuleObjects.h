@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class ImpressoraPadraoQt;
 class LanguageDispatcher;
 class QSqlDatabase;
 class TDataModule_Library;
@@ -37,4 +38,5 @@ private:
     std::unique_ptr<TF_PesquisaGlobal5Report> m_pesquisaGlobal5Report;
     std::unique_ptr<WidgetOperatorUi> m_operatorUi;
     std::unique_ptr<LanguageDispatcher> m_language;
+    std::unique_ptr<ImpressoraPadraoQt> m_impressoraPadrao;
 };

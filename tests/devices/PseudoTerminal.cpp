@@ -1,5 +1,6 @@
 #include "PseudoTerminal.h"
 
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,6 +36,21 @@ void PseudoTerminal::escreve(const QByteArray &dados)
         if (n <= 0)
             return;
         feito += n;
+    }
+}
+
+QByteArray PseudoTerminal::le()
+{
+    QByteArray lido;
+    for (;;) {
+        pollfd p{m_master, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0)
+            return lido;
+        char buffer[4096];
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n <= 0)
+            return lido;
+        lido.append(buffer, n);
     }
 }
 

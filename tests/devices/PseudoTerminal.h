@@ -17,6 +17,9 @@ public:
     bool valido() const { return m_master >= 0; }
     QString caminho() const { return m_caminho; }
     void escreve(const QByteArray &dados);
+    // What the code under test wrote to the slave side: the bytes that
+    // arrive until none comes for a short while.
+    QByteArray le();
     // The line settings of the slave side as the terminal driver holds them.
     int velocidade() const;
     int bitsDados() const;

@@ -38,6 +38,7 @@ public:
     bool visivel(const QString &c) const override { return controles.value(c).visivel; }
     void somenteLeitura(const QString &c, bool v) override { controles[c].somenteLeitura = v; }
     void escreve(const QString &c, const QString &t) override { controles[c].texto = t; }
+    QString texto(const QString &c) const override { return controles.value(c).texto; }
     void colore(const QString &c, const QString &cor) override { controles[c].cor = cor; }
     bool marcado(const QString &c) const override { return controles.value(c).marcado; }
     void marca(const QString &c, bool v) override { controles[c].marcado = v; }

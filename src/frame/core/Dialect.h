@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -75,6 +76,22 @@ public:
     // then gives up at once with a busy error instead of waiting; BEGIN
     // IMMEDIATE takes it at the start, waiting the connection's busy timeout.
     virtual QString beginWritingStatement() const { return {}; }
+
+    // The declared type of a column of a select's result ("TIMESTAMP",
+    // "NUMERIC(10,3)"), where the driver's own field type does not tell it
+    // (SQLite reports dates and numbers declared so as text); empty when
+    // the column is an expression or the driver's type is to be used.
+    virtual QString declaredType(const QSqlQuery &query, int column) const
+    {
+        (void)query;
+        (void)column;
+        return {};
+    }
+
+    // Whether the server formats label values with its own format masks
+    // (TO_CHAR with the masks of the layouts, Oracle); elsewhere the
+    // module formats them, with the same result.
+    virtual bool formatsLayoutMasks() const { return false; }
 
     // Statements run when the module opens a connection of its own.
     virtual QStringList afterConnectStatements(const QString &rolePassword) const = 0;

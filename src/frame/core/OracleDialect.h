@@ -11,6 +11,7 @@ public:
     QString nextValueStatement(const QString &sequence) const override;
     QString hasRoleStatement() const override;
     QStringList afterConnectStatements(const QString &rolePassword) const override;
+    bool formatsLayoutMasks() const override { return true; }
 
 protected:
     QString marker(const QString &name, const QStringList &args) const override;

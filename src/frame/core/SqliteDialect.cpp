@@ -3,6 +3,9 @@
 #include "ModuleError.h"
 
 #include <QDateTime>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 QVariant SqliteDialect::bindValue(const QVariant &value) const
 {
@@ -66,4 +69,20 @@ QString SqliteDialect::marker(const QString &name, const QStringList &args) cons
     if (name == QLatin1String("bloqueia"))
         return {};
     throw ModuleError(QStringLiteral("Marcador SQL desconhecido: {%1}").arg(name));
+}
+
+QString SqliteDialect::declaredType(const QSqlQuery &query, int column) const
+{
+    // The driver's handle of a prepared statement is the sqlite3_stmt.
+    const QSqlResult *result = query.result();
+    if (!result)
+        return {};
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return {};
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    if (!statement || column < 0 || column >= sqlite3_column_count(statement))
+        return {};
+    const char *declared = sqlite3_column_decltype(statement, column);
+    return declared ? QString::fromUtf8(declared) : QString();
 }

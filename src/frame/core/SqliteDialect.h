@@ -15,6 +15,7 @@ public:
     QStringList afterConnectStatements(const QString &rolePassword) const override;
     QString beginWritingStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     bool streamsRowsAlongsideOtherStatements() const override { return false; }
+    QString declaredType(const QSqlQuery &query, int column) const override;
 
     // How dates are stored: text that sorts and compares as dates do.
     static constexpr const char *dateTimeFormat = "yyyy-MM-dd HH:mm:ss";

@@ -409,6 +409,11 @@ void EstacaoPesagem::executaComando(Comando c)
     }
 }
 
+void EstacaoPesagem::impressoraSimultaneaAlterada()
+{
+    m_servicos.impressao->ConfiguraImpressaoSimultanea();
+}
+
 bool EstacaoPesagem::atalhoFator(int atalho)
 {
     bool efeito = false;

@@ -93,6 +93,8 @@ public:
     // A menu item with its key: F9 and F10 act when their button is
     // enabled, F12 and F11 when theirs is visible.
     bool atalho(Comando comando);
+    // A port of the simultaneous label printers changed (typed or chosen).
+    void impressoraSimultaneaAlterada();
     // The hidden factor items Atalho1..Atalho14.
     bool atalhoFator(int atalho);
     // A key that moves the focus to a control (F2..F8, Alt+F6..F9): only

@@ -26,6 +26,8 @@ public:
     virtual void somenteLeitura(const QString &controle, bool somenteLeitura) = 0;
     // The caption of a button, label, tab or menu item, the text of an edit.
     virtual void escreve(const QString &controle, const QString &texto) = 0;
+    // The text of an edit or of an editable combo box (a port typed or chosen).
+    virtual QString texto(const QString &controle) const = 0;
     // A colour by name ("red", "green", "black", ...), for the text of a label.
     virtual void colore(const QString &controle, const QString &cor) = 0;
 

@@ -24,6 +24,9 @@ public:
     // labels of a completed carcass.
     virtual void imprimirEtiqueta(const PedidoEtiqueta &pedido) { (void)pedido; }
     virtual void imprimirEtiquetaClassificacaoFinal(const QVariant &idCarcacaPesagem) { (void)idCarcacaPesagem; }
+    // A port of the simultaneous final-classification printers was changed
+    // on screen (CbImpressora1, CbImpressora2).
+    virtual void ConfiguraImpressaoSimultanea() {}
 
     // The lot report: "Imprimir Romaneio", the subtotal (grand total or lot
     // totalization), the species-spanning totals, its header, and the lines

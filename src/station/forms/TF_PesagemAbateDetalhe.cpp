@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,8 +25,10 @@ namespace C = ControlesEstacao;
 using Comando = EstacaoPesagem::Comando;
 
 TF_PesagemAbateDetalhe::TF_PesagemAbateDetalhe(ListaLotesEstacao &lista, QWidget *parent)
-    : TCF_PesagemAbateDetalhe(parent), m_tela(this), m_estacao(TDataModule_Library::current(), m_tela, lista, this)
+    : TCF_PesagemAbateDetalhe(parent), m_tela(this), m_estacao(TDataModule_Library::current(), m_tela, lista, this),
+      m_etiquetas(m_estacao.contexto())
 {
+    m_estacao.setImpressao(&m_etiquetas);
     m_estacao.FormCreate();
     ligaDados();
     ligaComandos();
@@ -139,6 +143,12 @@ void TF_PesagemAbateDetalhe::ligaComandos()
         ExceptionGuard::connect(acao, &QAction::triggered, this, [this, c = controle] { m_estacao.vaiPara(c); });
 
     ExceptionGuard::connect(GeraPeso1, &QAction::triggered, this, [this] { m_estacao.geraPeso(); });
+    // A port of the simultaneous label printers, typed or chosen.
+    for (QComboBox *combo : {CbImpressora1, CbImpressora2}) {
+        ExceptionGuard::connect(combo, &QComboBox::activated, this, [this] { m_estacao.impressoraSimultaneaAlterada(); });
+        ExceptionGuard::connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
+                                [this] { m_estacao.impressoraSimultaneaAlterada(); });
+    }
     ExceptionGuard::connect(CheckBox2, &QCheckBox::toggled, this,
                             [this](bool marcado) { m_estacao.setPesagemAutomatica(marcado); });
     for (int i = 0; i < Atalhos.size(); ++i)

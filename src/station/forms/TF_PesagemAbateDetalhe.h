@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstacaoPesagem.h"
+#include "ImpressaoEtiquetasEstacao.h"
 #include "TCF_PesagemAbateDetalhe.h"
 #include "TelaEstacaoWidgets.h"
 
@@ -41,5 +42,6 @@ private:
 
     TelaEstacaoWidgets m_tela;
     EstacaoPesagem m_estacao;
+    ImpressaoEtiquetasEstacao m_etiquetas;
     bool m_fechada = false;
 };

@@ -129,6 +129,20 @@ void TelaEstacaoWidgets::escreve(const QString &controle, const QString &texto)
     }
 }
 
+QString TelaEstacaoWidgets::texto(const QString &controle) const
+{
+    QObject *o = objeto(controle);
+    if (auto *label = qobject_cast<QLabel *>(o))
+        return label->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(o))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(o))
+        return combo->currentText();
+    if (auto *botao = qobject_cast<QAbstractButton *>(o))
+        return botao->text();
+    return QString();
+}
+
 void TelaEstacaoWidgets::colore(const QString &controle, const QString &cor)
 {
     if (QWidget *w = widget(controle)) {

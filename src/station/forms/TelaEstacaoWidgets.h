@@ -20,6 +20,7 @@ public:
     bool visivel(const QString &controle) const override;
     void somenteLeitura(const QString &controle, bool somenteLeitura) override;
     void escreve(const QString &controle, const QString &texto) override;
+    QString texto(const QString &controle) const override;
     void colore(const QString &controle, const QString &cor) override;
     bool marcado(const QString &controle) const override;
     void marca(const QString &controle, bool marcado) override;

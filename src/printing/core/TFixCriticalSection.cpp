@@ -1,0 +1,7 @@
+#include "TFixCriticalSection.h"
+
+TFixCriticalSection &TFixCriticalSection::modulo()
+{
+    static TFixCriticalSection lock;
+    return lock;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "EstacaoTest.h"
+#include "RecordingOperatorUi.h"
+#include "TEtiqueta.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QTemporaryDir>
+
+// The small plant of the station tests, this station (ESTACAO01) with
+// its printer resolution, two label printers whose ports ("LPT1", "LPT2")
+// collect one file per label in folders of the test, and the count of the
+// layouts' stamps of use.
+class EtiquetasTest : public EstacaoTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The labels a port's folder received, in the order they came.
+    QList<QByteArray> etiquetas(int impressora = 1) const;
+    void limpaEtiquetas();
+    // The times a layout's use was stamped since the test began.
+    int marcasDeUso() const { return m_marcas; }
+    void resolucao(const QString &codigo);
+
+    // A label request of a carcass as the station makes it.
+    static TEtiqueta pedido(double layout, const QVariant &idCarcaca, const QString &porta = QStringLiteral("LPT1"));
+
+    // Carcasses 1 and 2 of lot 500 (BOI), sides weighed.
+    void duasCarcacas();
+
+    RecordingOperatorUi operadorUi;
+    QTemporaryDir pasta1;
+    QTemporaryDir pasta2;
+
+private:
+    int m_marcas = 0;
+    QByteArray m_portasAntes;
+};
