@@ -70,6 +70,7 @@ void AquisicaoBalanca::finaliza()
 
 void AquisicaoBalanca::pacoteSerial(const QString &pacote)
 {
+    ++m_recebidos;
     if (m_fila.size() >= maximoPendentes)
         m_fila.dequeue();
     m_fila.enqueue(pacote);
@@ -104,8 +105,10 @@ bool AquisicaoBalanca::proximoQuadro(QString &quadro)
         if (estado.pausa_leitura)
             continue;
         quadro = m_estacao.objBalanca().geraStringLeitura(recebido);
-        if (!quadro.isEmpty())
+        if (!quadro.isEmpty()) {
+            ++m_recebidos;
             return true;
+        }
     }
     return false;
 }

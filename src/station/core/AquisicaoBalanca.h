@@ -64,8 +64,10 @@ public:
     const LogBalanca &log() const { return m_log; }
     TTruTest &oTruTest() { return m_indicador; }
     ArquivoBalanca &arquivo() { return *m_arquivo; }
-    // Frames waiting to be handled.
+    // Frames waiting to be handled, and frames received so far (serial
+    // packets and assembled network frames).
     int pendentes() const { return int(m_fila.size()); }
+    qint64 recebidos() const { return m_recebidos; }
 
     static constexpr int maximoPendentes = 64;
 
@@ -88,6 +90,7 @@ private:
     LogBalanca m_log;
     QQueue<QString> m_fila;
     bool m_aguardando = false;
+    qint64 m_recebidos = 0;
     Espera m_espera;
     std::function<void(const QString &)> m_tocador;
     std::function<void(bool)> m_bipe;
