@@ -19,7 +19,10 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
+
+#include <random>
 
 namespace C = ControlesEstacao;
 
@@ -427,3 +430,121 @@ TEST_P(AquisicaoBalancaTest, FileModeWaitsForAnEmptyScaleAndTakesTwoCloseReading
 }
 
 ZEPRA_ON_ALL_DATABASES(AquisicaoBalancaTest);
+
+TEST_P(AquisicaoBalancaTest, TheWaitBeforeParsingLeavesTheStationFreeAndKeepsTheFramesInOrder)
+{
+    balanca(1, false, 0, 200);
+    abre();
+    std::vector<std::pair<int, std::function<void()>>> esperas;
+    estacao->aquisicao().setEspera([&](int ms, std::function<void()> continua) { esperas.emplace_back(ms, std::move(continua)); });
+    const auto termina = [&](size_t i) {
+        ASSERT_LT(i, esperas.size());
+        const std::function<void()> continua = esperas[i].second;
+        continua();
+        QCoreApplication::processEvents();
+    };
+    envia({150, false});
+    ASSERT_EQ(esperas.size(), 1u);
+    EXPECT_EQ(esperas[0].first, 200);
+    EXPECT_FALSE(estacao->etapa().ocupada()); // the window is free meanwhile
+    EXPECT_NE(tela.gravada.controles.value(C::PesoBruto).texto, QStringLiteral("0150.0"));
+    // Frames of the wait wait their turn.
+    envia({150, true});
+    envia({151, true});
+    EXPECT_EQ(estacao->aquisicao().pendentes(), 2);
+    termina(0);
+    EXPECT_EQ(tela.gravada.controles.value(C::PesoBruto).texto, QStringLiteral("0150.0"));
+    EXPECT_EQ(cor(), QStringLiteral("yellow"));
+    EXPECT_TRUE(linhas().empty());
+    ASSERT_EQ(esperas.size(), 2u);
+    termina(1);
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 145.75); // the first stable one, not the last
+    // The frame buffered while side 1 was registered is discarded.
+    EXPECT_EQ(esperas.size(), 2u);
+    EXPECT_EQ(estacao->aquisicao().pendentes(), 0);
+}
+
+TEST_P(AquisicaoBalancaTest, FramesArrivingDuringASideRegistrationAreNotHandledInsideIt)
+{
+    balanca(1);
+    abre();
+    int vistos = 0;
+    estacao->registro().setEspera([&](int) {
+        // The deliberate wait inside the registration: three frames arrive
+        // and wait in the port.
+        const QStringList log = estacao->aquisicao().log().stringbalanca();
+        pty->escreve(FormataQuadro({150, true}, formato).repeated(3));
+        QTest::qWait(100);
+        EXPECT_TRUE(estacao->etapa().ocupada());
+        EXPECT_EQ(estacao->aquisicao().log().stringbalanca(), log);
+        ++vistos;
+    });
+    envia({150, true});
+    ASSERT_EQ(vistos, 1);
+    ASSERT_EQ(linhas().size(), 1u);
+    // The three and two more are discarded; the sixth is read (and shown).
+    envia({150, true});
+    EXPECT_GE(estacao->aquisicao().recebidos(), 5);
+    envia({150, true});
+    EXPECT_TRUE(estacao->aquisicao().log().stringbalanca().isEmpty());
+    envia({150, true});
+    EXPECT_EQ(estacao->aquisicao().log().stringbalanca().size(), 1);
+}
+
+TEST_P(AquisicaoBalancaTest, RandomBytesCutFramesAndBurstsNeverWriteAWeightNoStableFrameCarried)
+{
+    balanca(1);
+    abre();
+    std::mt19937 aleatorio(20261215);
+    std::uniform_int_distribution<int> acao(0, 9);
+    std::uniform_real_distribution<double> peso(0, 260);
+    QSet<qint64> estaveis; // tenths of the net weights stable frames carried
+    const auto liquido = [](double bruto) { return qRound64((bruto - 4.25) * 100); };
+    const auto escreve = [&](const QByteArray &dados) {
+        pty->escreve(dados);
+        QTest::qWait(2);
+    };
+    for (int i = 0; i < 600; ++i) {
+        const Leitura l{std::round(peso(aleatorio) * 10) / 10, acao(aleatorio) < 4};
+        const QByteArray quadro = FormataQuadro(l, formato);
+        if (l.estavel)
+            estaveis << liquido(l.peso);
+        switch (acao(aleatorio)) {
+        case 0: { // random bytes
+            QByteArray lixo;
+            for (int n = acao(aleatorio) * 7; n > 0; --n)
+                lixo += char(aleatorio() & 0xff);
+            escreve(lixo);
+            break;
+        }
+        case 1: // a cut frame, then a whole one
+            escreve(quadro.left(quadro.size() / 2));
+            escreve(quadro);
+            break;
+        case 2: // a burst
+            escreve(quadro.repeated(1 + acao(aleatorio) * 5));
+            break;
+        case 3: // back to zero, so that the next weighing is armed
+            escreve(FormataQuadro({0, true}, formato));
+            break;
+        default:
+            escreve(quadro);
+        }
+        if (tela.gravada.focado != C::Peso1 && tela.gravada.focado != C::Peso2)
+            tela.foca(C::Peso1);
+    }
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    const auto confere = [&](double valor) {
+        if (valor != 0)
+            EXPECT_TRUE(estaveis.contains(qRound64(valor * 100))) << valor;
+    };
+    for (const Lado &l : linhas()) {
+        confere(l.peso1);
+        confere(l.peso2);
+    }
+    confere(peso1());
+    confere(peso2());
+    EXPECT_FALSE(linhas().empty());
+}

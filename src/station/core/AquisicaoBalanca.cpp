@@ -115,9 +115,14 @@ bool AquisicaoBalanca::proximoQuadro(QString &quadro)
 
 void AquisicaoBalanca::processa()
 {
+    // One frame per step: what the frame set off (the focus moving on and
+    // the side's registration) runs before the next frame is read.
     QString quadro;
-    while (!m_aguardando && proximoQuadro(quadro))
-        TrataLeituraBalanca(quadro);
+    if (m_aguardando || !proximoQuadro(quadro))
+        return;
+    TrataLeituraBalanca(quadro);
+    if (!m_fila.isEmpty() || m_estacao.conexoes().ssClientBalanca.bytesAvailable() > 0)
+        agenda();
 }
 
 void AquisicaoBalanca::TrataLeituraBalanca(const QString &quadro)
@@ -129,10 +134,11 @@ void AquisicaoBalanca::TrataLeituraBalanca(const QString &quadro)
     DecimaisGlobais::setarDecimaisGlobal();
     if (!m_rotina)
         return;
-    const auto interpreta = [this, quadro] {
+    const qint64 lados = m_lados;
+    const auto interpreta = [this, quadro, lados] {
         const EstadoEstacao &e = m_estacao.estado();
-        // A registration may have run during the wait: its frames are old.
-        if (e.ativarBalanca && !e.pausa_leitura)
+        // A side registered during the wait: the frame is older than it.
+        if (e.ativarBalanca && !e.pausa_leitura && lados == m_lados)
             m_rotina->interpreta(quadro);
         Q_EMIT quadroTratado();
     };
@@ -146,7 +152,7 @@ void AquisicaoBalanca::TrataLeituraBalanca(const QString &quadro)
         m_aguardando = false;
         m_estacao.trabalhoTemporizado(tipoQuadro, [this, interpreta] {
             interpreta();
-            processa();
+            agenda();
         });
     });
 }
@@ -187,6 +193,7 @@ void AquisicaoBalanca::GravaLogBalanca(const QVariant &idCarcacaPesagem, int ban
 
 void AquisicaoBalanca::limpaTextoBalanca()
 {
+    ++m_lados;
     m_log.limpa();
 }
 

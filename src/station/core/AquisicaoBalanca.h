@@ -91,6 +91,7 @@ private:
     QQueue<QString> m_fila;
     bool m_aguardando = false;
     qint64 m_recebidos = 0;
+    qint64 m_lados = 0; // sides registered (their text cleared) so far
     Espera m_espera;
     std::function<void(const QString &)> m_tocador;
     std::function<void(bool)> m_bipe;

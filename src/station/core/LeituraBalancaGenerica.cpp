@@ -22,7 +22,9 @@ void LeituraBalancaGenerica::interpreta(const QString &quadro)
         m_parser.processarString(quadro);
         if (!m_parser.StringProcessada())
             return;
-        aplica(m_parser.Peso(), m_parser.PesoEstavel());
+        // A frame whose weight field was refused repeats the previous
+        // reading: it is shown, never taken as stable.
+        aplica(m_parser.Peso(), m_parser.PesoEstavel() && !m_parser.PesoRecusado());
     } catch (const std::exception &erro) {
         OperatorUi::current().message(mensagemErro() + QLatin1Char(' ') + QString::fromUtf8(erro.what()),
                                       QStringLiteral("Erro"), OperatorUi::Icon::Error);
