@@ -270,10 +270,20 @@ TEST_P(StationFormTest, TheDemoLineWeighsCarcassesFromTheSimulatedScale)
                 ASSERT_TRUE(QTest::qWaitFor([&] { return carcacas().size() == antes + i / 2 + 1; }, 20000)) << i << operatorUi.texts().join(QLatin1Char('|')).toStdString();
             else
                 ASSERT_TRUE(QTest::qWaitFor([&] { return carcacas().last().second > 0; }, 20000)) << i;
+            if (i == 3) {
+                // The second carcass stored, its side 2 still on the scale:
+                // green, the lamp lit.
+                QTest::qWait(300);
+                QApplication::processEvents();
+                EXPECT_TRUE(estacao->LedConfirma->property("aceso").toBool());
+                if (GetParam() == "sqlite")
+                    estacao->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR))
+                                             .filePath(qEnvironmentVariable("ZEPRA_SCREENSHOT_NAME",
+                                                                            QStringLiteral("F_PesagemAbateDetalhe_linha.png"))));
+            }
             carga(0, 100);
             ASSERT_TRUE(QTest::qWaitFor([&] { return e.estado().Nova_Pesagem; }, 20000)) << i;
         }
-        EXPECT_TRUE(estacao->LedConfirma->property("aceso").isValid());
 
         // A load that swings for seconds and is taken off: never stored.
         carga(175, 3000);
@@ -297,8 +307,6 @@ TEST_P(StationFormTest, TheDemoLineWeighsCarcassesFromTheSimulatedScale)
         ASSERT_TRUE(QTest::qWaitFor([&] { return e.Q_Principal().value(QStringLiteral("Peso2")).toDouble() == 125.5; }, 20000));
         QTest::keyClick(estacao->DBEdit4, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return carcacas().last().second > 0; }, 20000));
-        if (GetParam() == "sqlite")
-            estacao->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_PesagemAbateDetalhe_linha.png")));
         QTest::keyClick(estacao, Qt::Key_Escape);
     }, true);
     EXPECT_TRUE(visto);
