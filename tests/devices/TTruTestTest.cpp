@@ -25,25 +25,39 @@ QByteArray lido(int fd)
 
 } // namespace
 
-// The weight requests of the livestock indicator on a pseudo-terminal.
-TEST(TTruTestTest, RequestsAreWrittenAtTheIntervalWhileThePortIsOpenAndStopAtOnce)
+// The weight requests of the livestock indicator on a pseudo-terminal whose
+// master end the test reads.
+class TTruTestTest : public ::testing::Test
 {
-    garanteAplicacao();
+protected:
+    void SetUp() override
+    {
+        garanteAplicacao();
+        ASSERT_TRUE(linha.valido());
+        fcntl(linha.descritorMestre(), F_SETFL, fcntl(linha.descritorMestre(), F_GETFL) | O_NONBLOCK);
+        porta.setPorta(linha.caminho());
+    }
+    // Reads until the indicator has received at least that many bytes.
+    bool recebe(qsizetype bytes)
+    {
+        return QTest::qWaitFor([&] { return (recebido += lido(linha.descritorMestre())).size() >= bytes; }, 5000);
+    }
+
     PseudoTerminal linha;
-    ASSERT_TRUE(linha.valido());
-    const int master = linha.descritorMestre();
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     PortaSerial porta;
-    porta.setPorta(linha.caminho());
     TTruTest oTruTest;
+    QByteArray recebido;
+};
+
+TEST_F(TTruTestTest, RequestsAreWrittenAtTheIntervalWhileThePortIsOpenAndStopAtOnce)
+{
     // A closed port: nothing is written.
     oTruTest.SolicitarPesagens(&porta, 5);
     QTest::qWait(40);
     EXPECT_EQ(oTruTest.enviadas(), 0);
     ASSERT_TRUE(porta.abre());
     ASSERT_TRUE(QTest::qWaitFor([&] { return oTruTest.enviadas() >= 3; }, 5000));
-    QByteArray recebido;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (recebido += lido(master)).size() >= 12; }, 5000));
+    ASSERT_TRUE(recebe(12));
     EXPECT_TRUE(recebido.startsWith("{RW}{RW}{RW}"));
     EXPECT_EQ(recebido.size() % 4, 0);
 
@@ -54,21 +68,12 @@ TEST(TTruTestTest, RequestsAreWrittenAtTheIntervalWhileThePortIsOpenAndStopAtOnc
     EXPECT_EQ(oTruTest.enviadas(), enviadas);
 }
 
-TEST(TTruTestTest, AnIntervalOfZeroWritesWheneverTheLoopIsIdle)
+TEST_F(TTruTestTest, AnIntervalOfZeroWritesWheneverTheLoopIsIdle)
 {
-    garanteAplicacao();
-    PseudoTerminal linha;
-    ASSERT_TRUE(linha.valido());
-    const int master = linha.descritorMestre();
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    PortaSerial porta;
-    porta.setPorta(linha.caminho());
     ASSERT_TRUE(porta.abre());
-    TTruTest oTruTest;
     oTruTest.SolicitarPesagens(&porta, 0);
     EXPECT_EQ(oTruTest.intervalo(), 0);
-    QByteArray recebido;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (recebido += lido(master)).size() >= 40; }, 5000));
+    ASSERT_TRUE(recebe(40));
     oTruTest.termina();
     porta.fecha();
 }

@@ -4,6 +4,7 @@
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
 #include "LeituraBalanca.h"
+#include "LinhaBruta.h"
 #include "ListaLotesFalsa.h"
 #include "LogBalanca.h"
 #include "QuadroDisplay.h"
@@ -28,16 +29,6 @@ namespace C = ControlesEstacao;
 
 namespace {
 
-QSqlRecord linha(const QList<QPair<QString, QVariant>> &campos)
-{
-    QSqlRecord registro;
-    for (const auto &[nome, valor] : campos) {
-        QSqlField campo(nome, valor.metaType());
-        campo.setValue(valor);
-        registro.append(campo);
-    }
-    return registro;
-}
 
 struct Lado {
     double peso1 = 0;
@@ -108,7 +99,7 @@ protected:
         exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, id_balanca, "
              "padrao, comunicacao, porta, ip, ip_porta, protocolo_captura_peso) VALUES (1, 1, ?, 1, ?, 'COM7', '127.0.0.1', ?, ?)",
              {modelo, rede ? "I" : "S", rede ? int(tcp->porta()) : 0, protocolo});
-        lista.bruto = linha({{"PORTA", "COM7"}, {"BITS_SEGUNDOS", 9600}, {"BITS_DADOS", 8}, {"BITS_PARADA", 1},
+        lista.bruto = linhaBruta({{"PORTA", "COM7"}, {"BITS_SEGUNDOS", 9600}, {"BITS_DADOS", 8}, {"BITS_PARADA", 1},
                              {"PARIDADE", "Nenhum"}, {"CONTROLE_FLUXO", "Nenhum"},
                              {"BALANCA", modelo == 2 ? "LIDER" : modelo == 3 ? "TOLEDO" : "GENERICA"}, {"SLEEP", espera},
                              {"INICIO_STRING", inicio}, {"FIM_STRING", fim}, {"CARACTER_ESTAB", estab},
@@ -537,8 +528,9 @@ TEST_P(AquisicaoBalancaTest, RandomBytesCutFramesAndBurstsNeverWriteAWeightNoSta
     QTest::qWait(50);
     QCoreApplication::processEvents();
     const auto confere = [&](double valor) {
-        if (valor != 0)
+        if (valor != 0) {
             EXPECT_TRUE(estaveis.contains(qRound64(valor * 100))) << valor;
+        }
     };
     for (const Lado &l : linhas()) {
         confere(l.peso1);

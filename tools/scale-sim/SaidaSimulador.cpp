@@ -1,5 +1,7 @@
 #include "SaidaSimulador.h"
 
+#include "PseudoTerminalBruto.h"
+
 #include <QFile>
 #include <QHostAddress>
 #include <QSaveFile>
@@ -9,25 +11,15 @@
 #include <QTcpSocket>
 
 #include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 SaidaPty::SaidaPty(QObject *parent) : SaidaSimulador(parent)
 {
-    char nome[256] = {};
-    if (openpty(&m_master, &m_escravo, nome, nullptr, nullptr) != 0) {
-        m_master = m_escravo = -1;
+    // The slave end stays open here so that the station may close and
+    // reopen it.
+    if (!AbrePseudoTerminalBruto(m_master, m_escravo, m_caminho))
         return;
-    }
-    // Raw, so bytes pass unchanged; the slave end stays open here so that
-    // the station may close and reopen it.
-    termios t{};
-    tcgetattr(m_escravo, &t);
-    cfmakeraw(&t);
-    tcsetattr(m_escravo, TCSANOW, &t);
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    m_caminho = QString::fromLocal8Bit(nome);
     m_leitura = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_leitura, &QSocketNotifier::activated, this, [this] {
         char buffer[512];
@@ -48,13 +40,7 @@ SaidaPty::~SaidaPty()
 
 void SaidaPty::escreve(const QByteArray &dados)
 {
-    qsizetype feito = 0;
-    while (feito < dados.size()) {
-        const ssize_t n = ::write(m_master, dados.constData() + feito, size_t(dados.size() - feito));
-        if (n <= 0)
-            return; // nobody reads and the terminal is full: the frame is lost, as on a line
-        feito += n;
-    }
+    EscreveTudo(m_master, dados);
 }
 
 SaidaSerial::SaidaSerial(const QString &dispositivo, int velocidade, QObject *parent)

@@ -5,8 +5,7 @@
 #include "DecimaisGlobais.h"
 #include "EstacaoPesagem.h"
 #include "LeituraBalancaGenerica.h"
-#include "LeituraBalancaLider.h"
-#include "LeituraBalancaToledo.h"
+#include "LeituraBalancaModelo.h"
 #include "ListaLotesEstacao.h"
 #include "QuadroDisplay.h"
 #include "TDataModule_Library.h"
@@ -52,9 +51,9 @@ void AquisicaoBalanca::inicia()
         const int coluna = bruto.indexOf(QStringLiteral("BALANCA"));
         const QString modelo = coluna < 0 ? QString() : bruto.value(coluna).toString().trimmed().toUpper();
         if (modelo == QLatin1String("LIDER"))
-            m_rotina = std::make_unique<LeituraBalancaLider>(m_estacao, bruto);
+            m_rotina = LeituraBalancaModelo::Lider(m_estacao, bruto);
         else if (modelo == QLatin1String("TOLEDO"))
-            m_rotina = std::make_unique<LeituraBalancaToledo>(m_estacao, bruto);
+            m_rotina = LeituraBalancaModelo::Toledo(m_estacao, bruto);
     }
     if (m_rotina)
         m_rotina->setEsvaziaPorta([this] { esvaziaPorta(); });

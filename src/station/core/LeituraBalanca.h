@@ -13,7 +13,7 @@ class EstacaoPesagem;
 // station starts: frames in, the live weights shown with their stability,
 // and a stable qualifying weight handed to the side being weighed.  The
 // routines differ in how a frame gives a reading and when it is stable
-// (LeituraBalancaGenerica, LeituraBalancaLider, LeituraBalancaToledo); what
+// (LeituraBalancaGenerica, and LeituraBalancaModelo for LIDER and TOLEDO); what
 // follows a reading is shared here:
 //
 // - the factor deduction and rounding of the gross reading, the panel

@@ -4,10 +4,20 @@
 #include "EstacaoPesagem.h"
 
 LeituraBalancaModelo::LeituraBalancaModelo(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca,
-                                           int leiturasComparadas)
-    : LeituraBalanca(estacao), m_bruto(parametroBalanca), m_leituras(leiturasComparadas)
+                                           LeitorQuadro leitor, int leiturasComparadas)
+    : LeituraBalanca(estacao), m_bruto(parametroBalanca), m_leitor(leitor), m_leituras(leiturasComparadas)
 {
     reiniciaLeituras();
+}
+
+std::unique_ptr<LeituraBalancaModelo> LeituraBalancaModelo::Lider(EstacaoPesagem &estacao, const QSqlRecord &bruto)
+{
+    return std::make_unique<LeituraBalancaModelo>(estacao, bruto, &LeQuadroLider, 2);
+}
+
+std::unique_ptr<LeituraBalancaModelo> LeituraBalancaModelo::Toledo(EstacaoPesagem &estacao, const QSqlRecord &bruto)
+{
+    return std::make_unique<LeituraBalancaModelo>(estacao, bruto, &LeQuadroToledo, 3);
 }
 
 QVariant LeituraBalancaModelo::bruto(const QString &campo) const
@@ -38,7 +48,7 @@ void LeituraBalancaModelo::interpreta(const QString &quadro)
     const int fim = bruto(QStringLiteral("FIM_STRING")).toInt();
     if (!QuadroAceito(quadro, inicio, fim))
         return;
-    const std::optional<LeituraQuadro> leitura = le(quadro, inicio, fim, decimais());
+    const std::optional<LeituraQuadro> leitura = m_leitor(quadro, inicio, fim, decimais());
     if (!leitura || !leitura->peso)
         return;
     const double peso = *leitura->peso;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlRecord>
 
+#include <memory>
 #include <optional>
 
 // A scale model whose frames the station reads itself (LIDER, TOLEDO): the
@@ -16,10 +17,21 @@
 // stable by its character or, unless the company waits for the scale's own
 // stability (aguarda_estabilizacao), when their integer parts agree.  With
 // that wait, an unstable frame is dropped whole.
-class LeituraBalancaModelo : public LeituraBalanca
+class LeituraBalancaModelo final : public LeituraBalanca
 {
 public:
-    LeituraBalancaModelo(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca, int leiturasComparadas);
+    // How the model's frame gives its stability character and weight.
+    using LeitorQuadro = std::optional<LeituraQuadro> (*)(const QString &quadro, int inicio, int fim, int decimais);
+
+    LeituraBalancaModelo(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca, LeitorQuadro leitor,
+                         int leiturasComparadas);
+
+    // LeituraBalancaLider: the last complete frame of the packet, its last
+    // character the stability mark; two readings compared.
+    static std::unique_ptr<LeituraBalancaModelo> Lider(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca);
+    // LeituraBalancaToledo: the continuous output's status bytes, weight and
+    // tare; three readings compared.
+    static std::unique_ptr<LeituraBalancaModelo> Toledo(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca);
 
     int espera() const override;
     void interpreta(const QString &quadro) override;
@@ -28,7 +40,6 @@ public:
     const QList<double> &leituras() const { return m_leituras; }
 
 protected:
-    virtual std::optional<LeituraQuadro> le(const QString &quadro, int inicio, int fim, int decimais) const = 0;
     void reiniciaLeituras() override;
     int decimais() const override;
     int intervalo() const override;
@@ -38,6 +49,7 @@ private:
     bool aguardaEstabilizacao() const;
 
     QSqlRecord m_bruto;
+    LeitorQuadro m_leitor;
     QList<double> m_leituras;
     int m_contador = 0;
 };
