@@ -540,3 +540,24 @@ TEST_P(AquisicaoBalancaTest, RandomBytesCutFramesAndBurstsNeverWriteAWeightNoSta
     confere(peso2());
     EXPECT_FALSE(linhas().empty());
 }
+
+TEST_P(AquisicaoBalancaTest, SoundsPlayTheirFilesWhenTheyExistAndBeepOtherwise)
+{
+    QFile ok(pasta.filePath(QStringLiteral("ok.wav")));
+    ASSERT_TRUE(ok.open(QIODevice::WriteOnly));
+    ok.write("RIFF");
+    ok.close();
+    qputenv("ZEPRA_SOM_OK", ok.fileName().toUtf8());
+    qputenv("ZEPRA_SOM_ERRO", pasta.filePath(QStringLiteral("nao_existe.wav")).toUtf8());
+    balanca(1);
+    abre();
+    QStringList tocados;
+    estacao->aquisicao().setTocador([&](const QString &arquivo) { tocados << arquivo; });
+    bipes.clear();
+    estacao->aquisicao().SomOK();
+    estacao->aquisicao().SomErro();
+    EXPECT_EQ(tocados, QStringList{ok.fileName()});
+    EXPECT_EQ(bipes, QList<bool>{true}); // the error beep
+    qunsetenv("ZEPRA_SOM_OK");
+    qunsetenv("ZEPRA_SOM_ERRO");
+}
