@@ -165,6 +165,7 @@ void TBalanca::processarString(const QVariant &stringBalanca)
 
 void TBalanca::processarString(QStringView s)
 {
+    FPesoRecusado = false;
     FStringProcessada = false;
 
     // Fixed frame length.
@@ -280,11 +281,11 @@ double TBalanca::extrairPesoPosicional(QStringView s)
     Texto w(campo.begin(), campo.end());
     removePrimeiro(w, u',');
     removePrimeiro(w, u'.');
-    if (!campoPlausivel(vista(w)))
-        return FPesoAnterior;
     double valor = 0;
-    if (!converteNumero(vista(w), valor))
+    if (!campoPlausivel(vista(w)) || !converteNumero(vista(w), valor)) {
+        FPesoRecusado = true;
         return FPesoAnterior;
+    }
     return valor / divisorCasasDecimais();
 }
 

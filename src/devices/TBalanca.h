@@ -74,6 +74,9 @@ public:
     double Peso() const { return FPeso; }
     bool PesoEstavel() const { return FPesoEstavel; }
     bool StringProcessada() const { return FStringProcessada; }
+    // The last frame's weight field (fixed positions) was refused and the
+    // previous weight given again in its place: a corrupted or cut frame.
+    bool PesoRecusado() const { return FPesoRecusado; }
     void setStringProcessada(bool v) { FStringProcessada = v; }
     bool UtilizaProtocoloPrt1() const { return FUtilizaProtocoloPrt1; }
     void setUtilizaProtocoloPrt1(bool v) { FUtilizaProtocoloPrt1 = v; }
@@ -118,6 +121,7 @@ private:
     double FPeso = 0;
     bool FPesoEstavel = false;
     bool FStringProcessada = false;
+    bool FPesoRecusado = false;
     bool FPesoEstavelAnterior = false;
     bool FUtilizaProtocoloPrt1 = false;
     qint16 FProtocoloCapturaPeso = 0;

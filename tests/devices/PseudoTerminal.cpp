@@ -1,23 +1,14 @@
 #include "PseudoTerminal.h"
 
+#include "PseudoTerminalBruto.h"
+
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 PseudoTerminal::PseudoTerminal()
 {
-    char nome[256] = {};
-    if (openpty(&m_master, &m_escravo, nome, nullptr, nullptr) != 0) {
-        m_master = m_escravo = -1;
-        return;
-    }
-    // Raw on the slave side, so bytes pass unchanged.
-    termios t{};
-    tcgetattr(m_escravo, &t);
-    cfmakeraw(&t);
-    tcsetattr(m_escravo, TCSANOW, &t);
-    m_caminho = QString::fromLocal8Bit(nome);
+    AbrePseudoTerminalBruto(m_master, m_escravo, m_caminho);
 }
 
 PseudoTerminal::~PseudoTerminal()
@@ -30,13 +21,7 @@ PseudoTerminal::~PseudoTerminal()
 
 void PseudoTerminal::escreve(const QByteArray &dados)
 {
-    qsizetype feito = 0;
-    while (feito < dados.size()) {
-        const ssize_t n = ::write(m_master, dados.constData() + feito, size_t(dados.size() - feito));
-        if (n <= 0)
-            return;
-        feito += n;
-    }
+    EscreveTudo(m_master, dados);
 }
 
 QByteArray PseudoTerminal::le()

@@ -15,6 +15,8 @@ public:
     PseudoTerminal &operator=(const PseudoTerminal &) = delete;
 
     bool valido() const { return m_master >= 0; }
+    // The device's own end, for a test that reads what the code wrote.
+    int descritorMestre() const { return m_master; }
     QString caminho() const { return m_caminho; }
     void escreve(const QByteArray &dados);
     // What the code under test wrote to the slave side: the bytes that

@@ -284,3 +284,30 @@ TEST(GeraStringLeitura, UmaBalancaMaisRapidaNaoAtrasaALeitura)
 }
 
 } // namespace
+
+TEST(TBalancaRecusa, ARefusedWeightFieldIsMarkedWhileItRepeatsThePreviousReading)
+{
+    TBalanca balanca;
+    configura(balanca, {"PosicaoInicioPeso=4", "TamanhoPeso=6", "CasasDecimaisPeso=1", "UtilizaEstabilizacaoBalanca=1",
+                        "PosicaoCaracterEstabilizacao=2", "CaracterPesoEstavel=E"});
+    const struct {
+        const char *quadro;
+        double peso;
+        bool estavel, recusado;
+    } passos[] = {
+        {"\x02" "M 001424\r", 142.4, false, false},
+        // A cut frame glued to the next: the stability character says
+        // stable, the weight field is no number.
+        {"\x02" "E 00\x02" "M 001500\r", 142.4, true, true},
+        {"\x02" "E 001500\r", 150.0, true, false},
+        {"\x02" "E -00150\r", 150.0, true, true},
+    };
+    for (const auto &p : passos) {
+        balanca.processarString(QString::fromLatin1(p.quadro));
+        SCOPED_TRACE(p.quadro);
+        EXPECT_TRUE(balanca.StringProcessada());
+        EXPECT_DOUBLE_EQ(balanca.Peso(), p.peso);
+        EXPECT_EQ(balanca.PesoEstavel(), p.estavel);
+        EXPECT_EQ(balanca.PesoRecusado(), p.recusado);
+    }
+}

@@ -1,4 +1,5 @@
 #include "ConexoesEstacao.h"
+#include "LinhaBruta.h"
 #include "DatabaseTest.h"
 #include "RecordingOperatorUi.h"
 #include "Rotinas.h"
@@ -21,16 +22,6 @@
 
 namespace {
 
-QSqlRecord linha(const QList<QPair<QString, QVariant>> &campos)
-{
-    QSqlRecord registro;
-    for (const auto &[nome, valor] : campos) {
-        QSqlField campo(nome, valor.metaType());
-        campo.setValue(valor);
-        registro.append(campo);
-    }
-    return registro;
-}
 
 void espera(int ms)
 {
@@ -87,7 +78,7 @@ protected:
 TEST_F(ConexoesEstacaoTest, ASerialScaleAndReaderOpenWithTheRawRowsSettings)
 {
     ConexoesEstacao conexoes;
-    conexoes.carrega(serial(), linha({{"PORTA", "COM7"}, {"BITS_SEGUNDOS", 9600}, {"BITS_DADOS", 7},
+    conexoes.carrega(serial(), linhaBruta({{"PORTA", "COM7"}, {"BITS_SEGUNDOS", 9600}, {"BITS_DADOS", 7},
                                       {"BITS_PARADA", 2}, {"PARIDADE", "Par"}, {"CONTROLE_FLUXO", "Nenhum"},
                                       {"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}, {"BITS_SEGUNDOS_LEITOR", 115200},
                                       {"BITS_DADOS_LEITOR", 8}, {"BITS_PARADA_LEITOR", 1}, {"PARIDADE_LEITOR", "Nenhum"}}));
@@ -132,7 +123,7 @@ TEST_F(ConexoesEstacaoTest, StartedInTheSettingsFolderTheStationWritesNoFileOfIt
     ASSERT_EQ(configuracaoPortas, configuracao.pastaEsperada());
     ASSERT_TRUE(QDir::setCurrent(configuracaoPortas));
     ConexoesEstacao conexoes;
-    conexoes.carrega(serial(), linha({{"PORTA", "COM7"}, {"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}}));
+    conexoes.carrega(serial(), linhaBruta({{"PORTA", "COM7"}, {"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}}));
     conexoes.ConfiguraConexoes();
     ASSERT_TRUE(conexoes.ComPort.isOpen() && conexoes.ComPortLeitor.isOpen());
     conexoes.fechaLeitor();
@@ -150,7 +141,7 @@ TEST_F(ConexoesEstacaoTest, StartedInTheSettingsFolderTheStationWritesNoFileOfIt
 TEST_F(ConexoesEstacaoTest, AnUnavailableSerialPortIsSkippedSilently)
 {
     ConexoesEstacao conexoes;
-    conexoes.carrega(serial(), linha({{"PORTA", "COM9"}, {"PORTA_LEITOR", ""}, {"TIPO_LEITOR", "S"}}));
+    conexoes.carrega(serial(), linhaBruta({{"PORTA", "COM9"}, {"PORTA_LEITOR", ""}, {"TIPO_LEITOR", "S"}}));
     conexoes.ConfiguraConexoes();
     EXPECT_FALSE(conexoes.ComPort.isOpen());
     EXPECT_FALSE(conexoes.ComPortLeitor.isOpen());

@@ -6,6 +6,7 @@
 #include "ErpDemoPlant.h"
 #include "CachedUpdateDataSet.h"
 #include "RecordingOperatorUi.h"
+#include "SimuladorBalanca.h"
 #include "TF_PesagemAbate.h"
 #include "TF_PesagemAbateDetalhe.h"
 
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QMenu>
 #include "ListaLotesEstacao.h"
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
@@ -43,14 +46,20 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // Makes current the first lot the list lets the station open.
-    static bool escolheLoteAbrivel(TF_PesagemAbate &lista)
+    // Makes current the first lot the list lets the station open (with heads
+    // left to weigh, when asked).
+    static bool escolheLoteAbrivel(TF_PesagemAbate &lista, bool comCabecasRestantes = false)
     {
         for (int linha = 0; linha < lista.cbLinhaProducao->count(); ++linha) {
             lista.list().selectLine(linha);
-            for (int row = 0; row < lista.list().Q_PesagemCarcaca().recordCount(); ++row) {
+            CachedUpdateDataSet &lotes = lista.list().Q_PesagemCarcaca();
+            for (int row = 0; row < lotes.recordCount(); ++row) {
                 lista.list().selectLot(row);
-                if (lista.list().detalhesEnabled())
+                const auto valor = [&](const char *campo) {
+                    return lotes.value(row, lotes.fieldIndex(QString::fromUtf8(campo))).toInt();
+                };
+                const bool restam = valor("Cabeças") > valor("Pesadas") + valor("QTDE_GRAXA_BOI") + valor("QTDE_GRAXA_VACA");
+                if (lista.list().detalhesEnabled() && (!comCabecasRestantes || restam))
                     return true;
             }
         }
@@ -60,12 +69,12 @@ protected:
     // Opens the station of the first lot the list lets it open and runs the
     // action once the station is shown and done with its start-up; returns
     // whether it ran.  The action must close the station.
-    bool naEstacao(const std::function<void(TF_PesagemAbateDetalhe *)> &acao)
+    bool naEstacao(const std::function<void(TF_PesagemAbateDetalhe *)> &acao, bool comCabecasRestantes = false)
     {
         TF_PesagemAbate lista;
         lista.show();
         QApplication::processEvents();
-        if (!escolheLoteAbrivel(lista))
+        if (!escolheLoteAbrivel(lista, comCabecasRestantes))
             return false;
         bool visto = false;
         QTimer espera;
@@ -237,6 +246,100 @@ TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
         QTest::keyClick(estacao, Qt::Key_Escape);
     });
     EXPECT_TRUE(visto);
+}
+
+// The demo line: scale-sim plays the demo station's network scale; two
+// carcasses are weighed in automatic mode and one in manual mode, and a load
+// that never settles between them is never stored.
+TEST_P(StationFormTest, TheDemoLineWeighsCarcassesFromTheSimulatedScale)
+{
+    ConfiguracaoQuadro formato; // the demo's generic frame, on the network
+    formato.rede = true;
+    SimuladorBalanca simulador(formato, 100, 11);
+    auto *tcp = new SaidaTcp(QStringLiteral("127.0.0.1"), 0);
+    ASSERT_TRUE(tcp->valida());
+    simulador.adicionaSaida(tcp);
+    exec("UPDATE zepra_pcp.parametro_balanca_item SET ip_porta = ?", {int(tcp->porta())});
+    simulador.inicia();
+
+    const auto carcacas = [this] {
+        QSqlQuery q(database->db());
+        q.exec("SELECT peso1, peso2 FROM zepra_pec.carcaca_pesagem ORDER BY id_carcaca_pesagem");
+        QList<QPair<double, double>> out;
+        while (q.next())
+            out << qMakePair(q.value(0).toDouble(), q.value(1).toDouble());
+        return out;
+    };
+    const int antes = int(carcacas().size());
+    const auto carga = [&](double peso, int assenta = 300) {
+        simulador.executa({peso > 0 ? Comando::Coloca : Comando::Retira, peso, assenta, 6, 0});
+    };
+    const auto lados = [&] { return carcacas().size() - antes; };
+
+    const bool visto = naEstacao([&](TF_PesagemAbateDetalhe *estacao) {
+        EstacaoPesagem &e = estacao->estacao();
+        e.registro().setEspera([](int) {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.conexoes().ssClientBalanca.ativo(); }, 5000));
+        QTest::mouseClick(estacao->SpeedButton1, Qt::LeftButton);
+        estacao->Peso11->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), estacao->DBEdit2);
+
+        // Automatic mode: two carcasses, two sides each, each side settling
+        // and then taken off the scale.
+        const double pesos[] = {150, 142, 161, 139.5};
+        for (int i = 0; i < 4; ++i) {
+            carga(pesos[i]);
+            if (i % 2 == 0)
+                ASSERT_TRUE(QTest::qWaitFor([&] { return carcacas().size() == antes + i / 2 + 1; }, 20000)) << i << operatorUi.texts().join(QLatin1Char('|')).toStdString();
+            else
+                ASSERT_TRUE(QTest::qWaitFor([&] { return carcacas().last().second > 0; }, 20000)) << i;
+            if (i == 3) {
+                // The second carcass stored, its side 2 still on the scale:
+                // green, the lamp lit.
+                QTest::qWait(300);
+                QApplication::processEvents();
+                EXPECT_TRUE(estacao->LedConfirma->property("aceso").toBool());
+                if (GetParam() == "sqlite")
+                    estacao->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR))
+                                             .filePath(qEnvironmentVariable("ZEPRA_SCREENSHOT_NAME",
+                                                                            QStringLiteral("F_PesagemAbateDetalhe_linha.png"))));
+            }
+            carga(0, 100);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return e.estado().Nova_Pesagem; }, 20000)) << i;
+        }
+
+        // A load that swings for seconds and is taken off: never stored.
+        carga(175, 3000);
+        QTest::qWait(3000);
+        carga(0, 100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.estado().pesoBruto < 1; }, 20000));
+        EXPECT_EQ(lados(), 2);
+
+        // Manual mode: the current weight follows the scale; Enter confirms.
+        estacao->CheckBox2->setChecked(false);
+        estacao->Peso11->trigger();
+        QApplication::processEvents();
+        carga(133.5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.Q_Principal().value(QStringLiteral("Peso")).toDouble() == 131; }, 20000));
+        QTest::keyClick(estacao->DBEdit2, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lados() == 3; }, 20000));
+        carga(0, 100);
+        estacao->Peso21->trigger();
+        QApplication::processEvents();
+        carga(128);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.Q_Principal().value(QStringLiteral("Peso2")).toDouble() == 125.5; }, 20000));
+        QTest::keyClick(estacao->DBEdit4, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return carcacas().last().second > 0; }, 20000));
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    }, true);
+    EXPECT_TRUE(visto);
+    const QList<QPair<double, double>> linhas = carcacas().mid(antes);
+    ASSERT_EQ(linhas.size(), 3) << operatorUi.texts().join('|').toStdString();
+    // Net of the tare (2.5), on the demo scale's 0.5 kg step.
+    EXPECT_EQ(linhas[0], qMakePair(147.5, 139.5));
+    EXPECT_EQ(linhas[1], qMakePair(158.5, 137.0));
+    EXPECT_EQ(linhas[2], qMakePair(131.0, 125.5));
 }
 
 ZEPRA_ON_ALL_DATABASES(StationFormTest);

@@ -46,6 +46,8 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_estorno = std::make_unique<EstornoPesagem>(m_contexto, *m_carcaca);
     m_servicos.reversao = m_estorno.get();
     m_entradaGraxaria = std::make_unique<EntradaGraxaria>(m_contexto);
+    m_aquisicao = std::make_unique<AquisicaoBalanca>(*this);
+    m_servicos.aquisicao = m_aquisicao.get();
     // The species list refreshes the tare and the factor when it opens and
     // whenever its current row moves.
     connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,
@@ -57,7 +59,7 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
 EstacaoPesagem::~EstacaoPesagem() = default;
 
 void EstacaoPesagem::setAbertura(AberturaPesagem *p) { m_servicos.abertura = p ? p : m_registro.get(); }
-void EstacaoPesagem::setAquisicao(AquisicaoEstacao *p) { m_servicos.aquisicao = ouVazia(p, m_aquisicaoVazia); }
+void EstacaoPesagem::setAquisicao(AquisicaoEstacao *p) { m_servicos.aquisicao = p ? p : m_aquisicao.get(); }
 void EstacaoPesagem::setClassificacao(ClassificacaoEstacao *p) { m_servicos.classificacao = ouVazia(p, m_classificacaoVazia); }
 void EstacaoPesagem::setImpressao(ImpressaoEstacao *p) { m_servicos.impressao = ouVazia(p, m_impressaoVazia); }
 void EstacaoPesagem::setResumos(ResumosLote *p) { m_servicos.resumos = p ? p : m_resumos.get(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AquisicaoBalanca.h"
 #include "AtalhosFator.h"
 #include "ConexoesEstacao.h"
 #include "ConsultasEstacao.h"
@@ -150,6 +151,8 @@ public:
     TBalanca &objBalanca() { return m_objBalanca; }
     ContextoEstacao &contexto() { return m_contexto; }
     RastreabilidadeEstacao *rastreabilidade() { return m_rastreabilidade.get(); }
+    // The station's own weight acquisition (installed unless replaced).
+    AquisicaoBalanca &aquisicao() { return *m_aquisicao; }
     const QStringList &stringbalanca() const { return m_stringbalanca; }
 
 private:
@@ -203,5 +206,6 @@ private:
     std::unique_ptr<EstornoPesagem> m_estorno;
     std::unique_ptr<EntradaGraxaria> m_entradaGraxaria;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
+    std::unique_ptr<AquisicaoBalanca> m_aquisicao;
     bool m_integracaoConfigurada = false;
 };

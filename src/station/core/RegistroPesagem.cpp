@@ -548,6 +548,7 @@ void RegistroPesagem::pesoLido(int lado, double peso, qint32 fator)
     EstadoEstacao &estado = x.estado;
     x.principal.setValue(lado == 1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), peso);
     if (lado == 1) {
+        x.principal.setValue(QStringLiteral("PESAGEM_UNICA"), x.consultas.Q_Especie.value(QStringLiteral("PESAGEM")));
         estado.leu_peso1 = true;
         estado.nSequencia1 = fator;
     } else {

@@ -151,6 +151,15 @@ void TF_PesagemAbateDetalhe::ligaComandos()
     }
     ExceptionGuard::connect(CheckBox2, &QCheckBox::toggled, this,
                             [this](bool marcado) { m_estacao.setPesagemAutomatica(marcado); });
+    // The file-mode switch, turned by the operator.
+    ExceptionGuard::connect(b_Liga, &QCheckBox::toggled, this, [this](bool ligado) {
+        AquisicaoEstacao &aquisicao = *m_estacao.contexto().servicos.aquisicao;
+        if (ligado)
+            aquisicao.ligaArquivo();
+        else
+            aquisicao.desligaArquivo();
+    });
+    m_estacao.aquisicao().setBipe([](bool) { QApplication::beep(); });
     for (int i = 0; i < Atalhos.size(); ++i)
         ExceptionGuard::connect(Atalhos[i], &QAction::triggered, this, [this, n = i + 1] { m_estacao.atalhoFator(n); });
 }

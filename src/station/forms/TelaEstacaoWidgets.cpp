@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace {
@@ -154,14 +155,26 @@ void TelaEstacaoWidgets::colore(const QString &controle, const QString &cor)
 
 bool TelaEstacaoWidgets::marcado(const QString &controle) const
 {
-    auto *botao = qobject_cast<QAbstractButton *>(objeto(controle));
+    QObject *o = objeto(controle);
+    if (auto *lampada = qobject_cast<QLabel *>(o))
+        return lampada->property("aceso").toBool();
+    auto *botao = qobject_cast<QAbstractButton *>(o);
     return botao && botao->isChecked();
 }
 
 void TelaEstacaoWidgets::marca(const QString &controle, bool marcado)
 {
-    if (auto *botao = qobject_cast<QAbstractButton *>(objeto(controle)))
+    QObject *o = objeto(controle);
+    if (auto *botao = qobject_cast<QAbstractButton *>(o)) {
+        // Set from the station: not an operator's click.
+        const QSignalBlocker bloqueio(botao);
         botao->setChecked(marcado);
+    } else if (auto *lampada = qobject_cast<QLabel *>(o)) {
+        // A lamp (LedConfirma): lit or dark.
+        lampada->setProperty("aceso", marcado);
+        lampada->setStyleSheet(marcado ? QStringLiteral("border-radius: 11px; background: #20e020;")
+                                       : QStringLiteral("border-radius: 11px; background: #404040;"));
+    }
 }
 
 void TelaEstacaoWidgets::foca(const QString &controle)

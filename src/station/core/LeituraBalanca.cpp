@@ -1,0 +1,128 @@
+#include "LeituraBalanca.h"
+
+#include "ConsultasEstacao.h"
+#include "ControlesEstacao.h"
+#include "DecimaisGlobais.h"
+#include "EstacaoPesagem.h"
+#include "EstacaoTela.h"
+
+#include <cmath>
+
+namespace C = ControlesEstacao;
+
+LeituraBalanca::LeituraBalanca(EstacaoPesagem &estacao) : m_estacao(estacao) {}
+
+LeituraBalanca::~LeituraBalanca() = default;
+
+QString LeituraBalanca::formataMostrador(double peso)
+{
+    const QString numero = DecimaisGlobais::formataPeso(std::abs(peso), 1).rightJustified(6, QLatin1Char('0'));
+    return peso < 0 && numero != QLatin1String("0000.0") ? QLatin1Char('-') + numero : numero;
+}
+
+PesoDeduzido LeituraBalanca::deduz(double peso)
+{
+    const ParametrosPesagem &p = m_estacao.parametros();
+    FatorPesagem f{p.tipo_fator, double(p.fator), p.k, p.fator_macho, p.fator_femea,
+                   m_estacao.consultas().Q_Especie.value(QStringLiteral("SEXO")).toString(), decimais(), intervalo()};
+    const PesoDeduzido r = DeduzFator(peso, f);
+    if (r.fatorAplicado)
+        m_fatorGravar = *r.fatorAplicado;
+    return r;
+}
+
+SituacaoCampos LeituraBalanca::situacao() const
+{
+    EstacaoPesagem &e = m_estacao;
+    return {e.carcaca().emEdicao(), e.estado().leu_peso1, e.contexto().tela.controleFocado(),
+            e.carcaca().pesagemUnica(), e.carcaca().emEdicao() ? e.carcaca().peso() : 0};
+}
+
+void LeituraBalanca::mostra(double bruto, const QString &tara, double liquido)
+{
+    EstacaoTela &tela = m_estacao.contexto().tela;
+    m_estacao.estado().pesoBruto = bruto;
+    m_estacao.estado().pesoLiquido = liquido;
+    tela.escreve(C::PesoBruto, formataMostrador(bruto));
+    tela.escreve(C::Tara, tara);
+    tela.escreve(C::PesoLiquido, formataMostrador(liquido));
+}
+
+void LeituraBalanca::indica(const IndicacaoEstabilidade &indicacao)
+{
+    EstacaoTela &tela = m_estacao.contexto().tela;
+    if (indicacao.cor != m_indicacao.cor)
+        tela.colore(C::PesoLiquido, indicacao.cor);
+    if (indicacao.lampada != m_indicacao.lampada)
+        tela.marca(C::Estabilidade, indicacao.lampada);
+    m_indicacao = indicacao;
+}
+
+void LeituraBalanca::aplica(double leitura, bool estavel)
+{
+    EstadoEstacao &estado = m_estacao.estado();
+    ParametrosPesagem &parametros = m_estacao.parametros();
+    const double tara = parametros.valorTara;
+    const QString textoTara = QLatin1Char('-') + DecimaisGlobais::formataPeso(tara, 1);
+
+    const double bruto = leitura > 0 ? deduz(leitura).peso : leitura;
+    mostra(bruto, textoTara, leitura - tara < 0 ? bruto : bruto - tara);
+
+    const IndicacaoEstabilidade indicacao = IndicaEstabilidade(bruto, estado.PesoMinimo, estavel, estado.automatico);
+    indica(indicacao);
+    if (!indicacao.abaixoDoMinimo) {
+        estado.atualizar_parametros_pesagem = 1;
+    } else {
+        estado.Nova_Pesagem = true;
+        if (estado.atualizar_parametros_pesagem == 1) {
+            parametros.AtualizaParametrosPesagem();
+            estado.atualizar_parametros_pesagem = 0;
+        }
+        reiniciaLeituras();
+        if (m_esvaziaPorta)
+            m_esvaziaPorta();
+    }
+
+    if (estado.automatico) {
+        double liquido = 0;
+        double bruto2 = 0;
+        if (estavel && leitura > 0) {
+            bruto2 = deduz(leitura).peso;
+            const double diferenca = bruto2 - tara;
+            if (estado.Nova_Pesagem && diferenca > 0)
+                liquido = PesoExibido(diferenca);
+        }
+        if (PesoQualifica(liquido, estado.PesoMinimo, estado.Nova_Pesagem)) {
+            estado.Nova_Pesagem = false;
+            entrega(DestinoAutomatico(situacao()), bruto2, liquido);
+        }
+        return;
+    }
+    const double diferenca = bruto - tara;
+    entrega(DestinoManual(situacao()), bruto, diferenca > 0 ? PesoExibido(diferenca) : 0);
+}
+
+void LeituraBalanca::entrega(DestinoPeso destino, double bruto, double liquido)
+{
+    EstacaoTela &tela = m_estacao.contexto().tela;
+    const qint32 fator = qint32(std::lround(m_fatorGravar));
+    const QString textoTara = QLatin1Char('-') + DecimaisGlobais::formataPeso(m_estacao.parametros().valorTara, 1);
+    switch (destino) {
+    case DestinoPeso::Nenhum:
+        return;
+    case DestinoPeso::VoltaLado1:
+        tela.foca(C::Peso1);
+        return;
+    case DestinoPeso::Lado1:
+    case DestinoPeso::Lado2:
+        mostra(bruto, textoTara, liquido);
+        m_estacao.registro().pesoLido(destino == DestinoPeso::Lado1 ? 1 : 2, liquido, fator);
+        return;
+    case DestinoPeso::Lado2Inteira:
+        mostra(0, QStringLiteral("0.0"), 0);
+        m_estacao.registro().pesoLido(2, 0, fator);
+        if (!m_estacao.estado().automatico)
+            tela.foca(C::Peso1);
+        return;
+    }
+}
