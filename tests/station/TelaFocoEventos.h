@@ -21,6 +21,7 @@ public:
     bool visivel(const QString &c) const override { return gravada.visivel(c); }
     void somenteLeitura(const QString &c, bool v) override { gravada.somenteLeitura(c, v); }
     void escreve(const QString &c, const QString &t) override { gravada.escreve(c, t); }
+    QString texto(const QString &c) const override { return gravada.texto(c); }
     void colore(const QString &c, const QString &cor) override { gravada.colore(c, cor); }
     bool marcado(const QString &c) const override { return gravada.marcado(c); }
     void marca(const QString &c, bool v) override { gravada.marca(c, v); }
