@@ -59,6 +59,17 @@ public:
         return true;
     }
 
+    bool confirmaCarcacaForaSequencia(const QString &esperada, const QString &naBalanca) override
+    {
+        foraSequencia << QStringList{esperada, naBalanca};
+        if (confirmacoes.empty())
+            return false;
+        const bool resposta = confirmacoes.front();
+        confirmacoes.pop_front();
+        return resposta;
+    }
+    void fechaEstacao() override { ++fechamentos; }
+
     QHash<QString, Controle> controles;
     QString focado;
     QStringList focos;
@@ -71,4 +82,9 @@ public:
     // The dialog picks the row whose last column equals this (null: cancelled).
     QVariant escolha;
     std::vector<Pesquisa> pesquisas;
+    // The out-of-sequence confirmations shown (expected, on the scale) and
+    // their answers ("Prosseguir" true; none left: "Corrigir").
+    QList<QStringList> foraSequencia;
+    std::deque<bool> confirmacoes;
+    int fechamentos = 0;
 };

@@ -45,6 +45,8 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_servicos.resumos = m_resumos.get();
     m_estorno = std::make_unique<EstornoPesagem>(m_contexto, *m_carcaca);
     m_servicos.reversao = m_estorno.get();
+    m_sequenciaRegistro = std::make_unique<SequenciaRegistro>(m_contexto, *m_lote, m_etapa);
+    m_servicos.sequencia = m_sequenciaRegistro.get();
     // The species list refreshes the tare and the factor when it opens and
     // whenever its current row moves.
     connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,
@@ -61,7 +63,7 @@ void EstacaoPesagem::setClassificacao(ClassificacaoEstacao *p) { m_servicos.clas
 void EstacaoPesagem::setImpressao(ImpressaoEstacao *p) { m_servicos.impressao = ouVazia(p, m_impressaoVazia); }
 void EstacaoPesagem::setResumos(ResumosLote *p) { m_servicos.resumos = p ? p : m_resumos.get(); }
 void EstacaoPesagem::setReversao(ReversaoPesagem *p) { m_servicos.reversao = p ? p : m_estorno.get(); }
-void EstacaoPesagem::setSequencia(SequenciaAbate *p) { m_servicos.sequencia = ouVazia(p, m_sequenciaVazia); }
+void EstacaoPesagem::setSequencia(SequenciaAbate *p) { m_servicos.sequencia = p ? p : m_sequenciaRegistro.get(); }
 
 QString EstacaoPesagem::controleDoComando(Comando comando)
 {
@@ -429,6 +431,11 @@ LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
                         [&] { m_servicos.classificacao->ClassificaPorCodigoBarras(codigo); });
     }
     return tecla;
+}
+
+void EstacaoPesagem::okAguardaClassificacao()
+{
+    m_etapa.executa(ControlesEstacao::OkAguardaClassificacao, [this] { m_servicos.sequencia->fechaAguardaClassificacao(); });
 }
 
 void EstacaoPesagem::trabalhoTemporizado(const QString &tipo, std::function<void()> trabalho)

@@ -16,6 +16,7 @@
 #include "RegistroCarcaca.h"
 #include "RegistroPesagem.h"
 #include "ResumosEstacao.h"
+#include "SequenciaRegistro.h"
 #include "ServicosEstacao.h"
 #include "SonsEstacao.h"
 #include "TBalanca.h"
@@ -114,6 +115,9 @@ public:
     // dropped while the station may not take readings.
     bool pesoLido(int lado, double peso, qint32 fator);
 
+    // "Ok" of the panel waiting for a classified animal of the register.
+    void okAguardaClassificacao();
+
     // Work of a timer: runs now, or when the step that runs ends.
     void trabalhoTemporizado(const QString &tipo, std::function<void()> trabalho);
     // Whether a scale reading may be applied now.
@@ -146,6 +150,7 @@ public:
     TBalanca &objBalanca() { return m_objBalanca; }
     ContextoEstacao &contexto() { return m_contexto; }
     RastreabilidadeEstacao *rastreabilidade() { return m_rastreabilidade.get(); }
+    SequenciaRegistro &sequenciaRegistro() { return *m_sequenciaRegistro; }
     const QStringList &stringbalanca() const { return m_stringbalanca; }
 
 private:
@@ -183,7 +188,8 @@ private:
 
     // The parts that do nothing, until others are plugged in (opening the
     // weighing is the station's own RegistroPesagem, the summaries its own
-    // ResumosEstacao, the reversal its own EstornoPesagem).
+    // ResumosEstacao, the reversal its own EstornoPesagem, the slaughter
+    // sequence its own SequenciaRegistro).
     AquisicaoEstacao m_aquisicaoVazia;
     ClassificacaoEstacao m_classificacaoVazia;
     ImpressaoEstacao m_impressaoVazia;
@@ -196,6 +202,7 @@ private:
     std::unique_ptr<RegistroPesagem> m_registro;
     std::unique_ptr<ResumosEstacao> m_resumos;
     std::unique_ptr<EstornoPesagem> m_estorno;
+    std::unique_ptr<SequenciaRegistro> m_sequenciaRegistro;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     bool m_integracaoConfigurada = false;
 };

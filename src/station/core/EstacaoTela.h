@@ -51,4 +51,16 @@ public:
                               const QString &campoOrdem, int alargamento) = 0;
     // The serial port's own set-up dialog; false when cancelled.
     virtual bool configuraPortaSerial(PortaSerial &porta) = 0;
+
+    // The confirmation of a carcass out of the register's sequence (the
+    // expected sequence and the one on the scale): true to weigh it anyway,
+    // false to correct the order (also when the dialog could not be shown).
+    virtual bool confirmaCarcacaForaSequencia(const QString &carcacaEsperada, const QString &carcacaNaBalanca)
+    {
+        (void)carcacaEsperada;
+        (void)carcacaNaBalanca;
+        return false;
+    }
+    // Closes the station's screen once the running step has ended.
+    virtual void fechaEstacao() {}
 };

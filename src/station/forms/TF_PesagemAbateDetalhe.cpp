@@ -130,6 +130,7 @@ void TF_PesagemAbateDetalhe::ligaComandos()
         ExceptionGuard::connect(acao, &QAction::triggered, this, [this, c = controle] { m_estacao.vaiPara(c); });
 
     ExceptionGuard::connect(GeraPeso1, &QAction::triggered, this, [this] { m_estacao.geraPeso(); });
+    ExceptionGuard::connect(btnOkClassificacao, &QPushButton::clicked, this, [this] { m_estacao.okAguardaClassificacao(); });
     ExceptionGuard::connect(CheckBox2, &QCheckBox::toggled, this,
                             [this](bool marcado) { m_estacao.setPesagemAutomatica(marcado); });
     for (int i = 0; i < Atalhos.size(); ++i)

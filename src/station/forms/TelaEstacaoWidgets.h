@@ -31,6 +31,8 @@ public:
     QVariant pesquisa(const QString &sql, const QVariantMap &valores, const std::function<void(QSqlRecord &)> &calculo,
                       int campoResultado, const QString &campoOrdem, int alargamento) override;
     bool configuraPortaSerial(PortaSerial &porta) override;
+    bool confirmaCarcacaForaSequencia(const QString &carcacaEsperada, const QString &carcacaNaBalanca) override;
+    void fechaEstacao() override;
 
 private:
     QObject *objeto(const QString &nome) const;
