@@ -47,6 +47,7 @@ public:
         focos << c;
     }
     void mostraAba(const QString &aba) override { abaAtual = aba; }
+    QString abaAtiva() const override { return abaAtual; }
     bool podeFocar(const QString &c) const override { return habilitado(c) && visivel(c); }
     QString controleFocado() const override { return focado; }
 

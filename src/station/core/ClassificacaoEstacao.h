@@ -29,4 +29,8 @@ public:
     }
     // Before every post: the final classification from the register.
     virtual void classificacaoFinal(CachedUpdateDataSet &registro) { (void)registro; }
+    // The focus leaves a classification selector (its control name).
+    virtual void saiSeletor(const QString &controle) { (void)controle; }
+    // The side tab shown changed.
+    virtual void mudaAba() {}
 };

@@ -47,6 +47,8 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_servicos.reversao = m_estorno.get();
     m_sequenciaRegistro = std::make_unique<SequenciaRegistro>(m_contexto, *m_lote, m_etapa);
     m_servicos.sequencia = m_sequenciaRegistro.get();
+    m_classificacao = std::make_unique<ClassificacaoCarcaca>(m_contexto, *m_carcaca);
+    m_servicos.classificacao = m_classificacao.get();
     // The species list refreshes the tare and the factor when it opens and
     // whenever its current row moves.
     connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,
@@ -59,7 +61,7 @@ EstacaoPesagem::~EstacaoPesagem() = default;
 
 void EstacaoPesagem::setAbertura(AberturaPesagem *p) { m_servicos.abertura = p ? p : m_registro.get(); }
 void EstacaoPesagem::setAquisicao(AquisicaoEstacao *p) { m_servicos.aquisicao = ouVazia(p, m_aquisicaoVazia); }
-void EstacaoPesagem::setClassificacao(ClassificacaoEstacao *p) { m_servicos.classificacao = ouVazia(p, m_classificacaoVazia); }
+void EstacaoPesagem::setClassificacao(ClassificacaoEstacao *p) { m_servicos.classificacao = p ? p : m_classificacao.get(); }
 void EstacaoPesagem::setImpressao(ImpressaoEstacao *p) { m_servicos.impressao = ouVazia(p, m_impressaoVazia); }
 void EstacaoPesagem::setResumos(ResumosLote *p) { m_servicos.resumos = p ? p : m_resumos.get(); }
 void EstacaoPesagem::setReversao(ReversaoPesagem *p) { m_servicos.reversao = p ? p : m_estorno.get(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtalhosFator.h"
+#include "ClassificacaoCarcaca.h"
 #include "ConexoesEstacao.h"
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
@@ -151,6 +152,7 @@ public:
     ContextoEstacao &contexto() { return m_contexto; }
     RastreabilidadeEstacao *rastreabilidade() { return m_rastreabilidade.get(); }
     SequenciaRegistro &sequenciaRegistro() { return *m_sequenciaRegistro; }
+    ServicosEstacao &servicos() { return m_servicos; }
     const QStringList &stringbalanca() const { return m_stringbalanca; }
 
 private:
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<ResumosEstacao> m_resumos;
     std::unique_ptr<EstornoPesagem> m_estorno;
     std::unique_ptr<SequenciaRegistro> m_sequenciaRegistro;
+    std::unique_ptr<ClassificacaoCarcaca> m_classificacao;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     bool m_integracaoConfigurada = false;
 };

@@ -36,6 +36,9 @@ public:
     virtual void foca(const QString &controle) = 0;
     // Makes a tab of the page control the shown one.
     virtual void mostraAba(const QString &aba) = 0;
+    // The tab of the classification page control that is shown (empty when
+    // the screen cannot tell).
+    virtual QString abaAtiva() const { return {}; }
     // Whether the control is shown and enabled (it can take the focus).
     virtual bool podeFocar(const QString &controle) const = 0;
     virtual QString controleFocado() const = 0;

@@ -227,3 +227,9 @@ void TelaEstacaoWidgets::fechaEstacao()
     if (m_formulario)
         QMetaObject::invokeMethod(m_formulario, "close", Qt::QueuedConnection);
 }
+
+QString TelaEstacaoWidgets::abaAtiva() const
+{
+    auto *abas = m_formulario ? m_formulario->findChild<QTabWidget *>(QStringLiteral("pgcClassificacao")) : nullptr;
+    return abas && abas->currentWidget() ? abas->currentWidget()->objectName() : QString();
+}

@@ -25,6 +25,7 @@ public:
     void marca(const QString &controle, bool marcado) override;
     void foca(const QString &controle) override;
     void mostraAba(const QString &aba) override;
+    QString abaAtiva() const override;
     bool podeFocar(const QString &controle) const override;
     QString controleFocado() const override;
     QString pedeTexto(const QString &titulo, const QString &rotulo, bool *ok) override;
