@@ -49,6 +49,7 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_servicos.sequencia = m_sequenciaRegistro.get();
     m_classificacao = std::make_unique<ClassificacaoCarcaca>(m_contexto, *m_carcaca);
     m_servicos.classificacao = m_classificacao.get();
+    m_leitor = std::make_unique<LeitorEstacao>(m_contexto, m_etapa);
     // The species list refreshes the tare and the factor when it opens and
     // whenever its current row moves.
     connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,

@@ -10,6 +10,7 @@
 #include "EstornoPesagem.h"
 #include "EtapaEstacao.h"
 #include "LeitorCodigoBarrasTeclado.h"
+#include "LeitorEstacao.h"
 #include "LoteEstacao.h"
 #include "ParametrosPesagem.h"
 #include "PrincipalPesagem.h"
@@ -153,6 +154,7 @@ public:
     RastreabilidadeEstacao *rastreabilidade() { return m_rastreabilidade.get(); }
     SequenciaRegistro &sequenciaRegistro() { return *m_sequenciaRegistro; }
     ServicosEstacao &servicos() { return m_servicos; }
+    LeitorEstacao &leitor() { return *m_leitor; }
     const QStringList &stringbalanca() const { return m_stringbalanca; }
 
 private:
@@ -206,6 +208,7 @@ private:
     std::unique_ptr<EstornoPesagem> m_estorno;
     std::unique_ptr<SequenciaRegistro> m_sequenciaRegistro;
     std::unique_ptr<ClassificacaoCarcaca> m_classificacao;
+    std::unique_ptr<LeitorEstacao> m_leitor;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     bool m_integracaoConfigurada = false;
 };
