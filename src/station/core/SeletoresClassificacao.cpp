@@ -36,7 +36,7 @@ const Seletor *doCodigo(const QString &codigo, int *inicioValor)
     for (const int tamanho : {5, 2}) {
         const QString nome = codigo.mid(1, tamanho);
         for (const Seletor &s : todos()) {
-            if (!s.codigo.isEmpty() && s.codigo == nome) {
+            if (s.codigo.size() == tamanho && s.codigo == nome) {
                 *inicioValor = 1 + tamanho;
                 return &s;
             }
