@@ -224,6 +224,28 @@ TEST_P(ClassificacaoCarcacaTest, AnUnknownCodeActsOnTheFocusedSelectorOnly)
     EXPECT_EQ(chave(c().Q_QualidadeCarcaca, "ID_QUALIDADE_CARCACA"), qualidade);
 }
 
+TEST_P(ClassificacaoCarcacaTest, AShortcutFocusesTheSelectorOfTheSideShown)
+{
+    abre();
+    struct Caso {
+        bool aba2;
+        QString atalho;
+        QString focado;
+    } casos[] = {
+        {false, C::Qualidade, C::Qualidade}, {true, C::Qualidade, C::QualidadeB}, {true, C::Destino, C::DestinoB},
+        {true, C::Idade, QStringLiteral("cmbIdadeB")}, {false, C::Idade, C::Idade}, {true, C::Peso1, C::Peso1},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.atalho.toStdString());
+        tela().mostra(C::Aba2, caso.aba2);
+        tela().mostraAba(caso.aba2 ? C::Aba2 : C::Aba1);
+        tela().habilita(caso.atalho, true);
+        tela().foca(C::Peso2);
+        estacao().vaiPara(caso.atalho);
+        EXPECT_EQ(tela().focado, caso.focado);
+    }
+}
+
 // --- Side 2 -------------------------------------------------------------------------------
 
 TEST_P(ClassificacaoCarcacaTest, Side2FollowsSide1OnlyWhileTheSameClassificationApplies)

@@ -140,6 +140,15 @@ void ClassificacaoCarcaca::mudaAba()
         CopiaClassificacaoBanda2();
 }
 
+QString ClassificacaoCarcaca::controleDoAtalho(const QString &controle)
+{
+    const EstacaoTela &tela = m_contexto.tela;
+    int lado = 0;
+    const S::Seletor *seletor = S::doControle(controle, &lado);
+    const bool aba2 = tela.abaAtiva() == C::Aba2 && tela.visivel(C::Aba2);
+    return seletor && aba2 ? seletor->controle2 : controle;
+}
+
 void ClassificacaoCarcaca::saiSeletor(const QString &controle)
 {
     if (controle == C::Especie || controle == C::EspecieB) {

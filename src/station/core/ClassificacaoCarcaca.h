@@ -33,6 +33,7 @@ public:
     void classificacaoFinal(CachedUpdateDataSet &registro) override;
     void saiSeletor(const QString &controle) override;
     void mudaAba() override;
+    QString controleDoAtalho(const QString &controle) override;
 
     static QString mensagemSemFaixa();
     static QString classificacaoRegistroSql();

@@ -33,4 +33,6 @@ public:
     virtual void saiSeletor(const QString &controle) { (void)controle; }
     // The side tab shown changed.
     virtual void mudaAba() {}
+    // The control a selector's shortcut key focuses (the side shown).
+    virtual QString controleDoAtalho(const QString &controle) { return controle; }
 };

@@ -421,8 +421,11 @@ bool EstacaoPesagem::atalhoFator(int atalho)
 
 void EstacaoPesagem::vaiPara(const QString &controle)
 {
-    if (!m_etapa.ocupada() && m_tela.podeFocar(controle))
-        m_tela.foca(controle);
+    if (m_etapa.ocupada())
+        return;
+    const QString alvo = m_servicos.classificacao->controleDoAtalho(controle);
+    if (m_tela.podeFocar(alvo))
+        m_tela.foca(alvo);
 }
 
 LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
