@@ -94,4 +94,20 @@ TEST_P(LeitorEstacaoTest, AMessageDuringASideRegistrationWaitsForItsEndAndKeepsI
     EXPECT_EQ(aberta.tela.focado, C::Peso1);
 }
 
+TEST_P(LeitorEstacaoTest, AMessageDuringARealSideRegistrationChangesNothingOfTheCarcassBeingStored)
+{
+    ConsultasEstacao &c = aberta.estacao->consultas();
+    int dentro = 0;
+    // The registration's deliberate wait lets the reader's message in.
+    aberta.estacao->registro().setEspera([&](int) {
+        le("1 0003\r");
+        dentro = chave(c.Q_Especie, "ID_ESPECIE_GADO");
+    });
+    aberta.pesaLado1(150);
+    EXPECT_EQ(dentro, 1);
+    EXPECT_EQ(chave(c.Q_Especie, "ID_ESPECIE_GADO"), 3);
+    EXPECT_EQ(scalar("SELECT id_especie_gado FROM zepra_pec.carcaca_pesagem").toInt(), 1);
+    EXPECT_TRUE(operadorUi.entries.empty());
+}
+
 ZEPRA_ON_ALL_DATABASES(LeitorEstacaoTest);

@@ -202,6 +202,24 @@ TEST_P(SequenciaRegistroTest, TheGateRefusesWhileNoClassifiedAnimalWaitsAndTheRe
     EXPECT_FALSE(carcacaDoAnimal(1).isNull()) << mensagens().join('|').toStdString();
 }
 
+TEST_P(SequenciaRegistroTest, F6FindingAClassifiedAnimalStopsTheRecheck)
+{
+    animal({.id = 1, .sequencia = 101});
+    abre();
+    estacao().entraCampo(C::Peso1);
+    ASSERT_TRUE(aberta.temporizador.ativo());
+    classifica(1, 0);
+    estacao().vaiPara(C::Peso1);
+    estacao().entraCampo(C::Peso1);
+    EXPECT_FALSE(aguardando());
+    EXPECT_FALSE(aberta.temporizador.ativo());
+    // Side 1 is weighed; no tick moves the focus back.
+    estacao().pesoLido(1, 120, 0);
+    EXPECT_EQ(tela().focado, C::Peso2);
+    aberta.temporizador.dispara();
+    EXPECT_EQ(tela().focado, C::Peso2);
+}
+
 TEST_P(SequenciaRegistroTest, OkHidesTheWaitingPanelAndStopsTheRecheck)
 {
     animal({.id = 1, .sequencia = 101});

@@ -197,7 +197,9 @@ bool SequenciaRegistro::verificaSequencia()
 {
     ContextoEstacao &x = m_contexto;
     x.estado.pausa_leitura = false;
-    x.tela.mostra(C::AguardaClassificacao, false);
+    // Leaving the wait (F6 or a tick): the re-check stops with the panel, so
+    // no later tick moves the focus back to side 1 while a carcass is weighed.
+    fechaAguardaClassificacao();
     const int modo = parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL"));
     if (modo != 0)
         return true;
