@@ -635,6 +635,7 @@ CREATE TABLE zepra_pec.carcaca_pesagem (
   codigo_almoxarifado NUMERIC(10),
   id_endereco_almoxarifado NUMERIC(10),
   id_endereco_almoxarifado_b NUMERIC(10),
+  data_baixa TIMESTAMP,
   id_raca NUMERIC(10),
   id_idade NUMERIC(10),
   id_destino_abate NUMERIC(10),

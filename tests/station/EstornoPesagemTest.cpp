@@ -677,9 +677,10 @@ TEST_P(EstornoPesagemTest, TheTraceabilityServiceCancelsTheReversedSideAfterTheC
         exec("DELETE FROM zepra_pec.registro_abate");
         exec("DELETE FROM zepra_ven.conta_corrente_produto");
         exec("DELETE FROM zepra_pec.carcaca_pesagem");
-        exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate) "
-             "VALUES (915, 500, ?, 15)",
-             {QDateTime(dataAbate(), QTime(5, 40))});
+        // Classified: the station weighs no animal of the register before its classification.
+        exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
+             "classificado, data_classificacao, id_especie) VALUES (915, 500, ?, 15, 1, ?, 1)",
+             {QDateTime(dataAbate(), QTime(5, 40)), QDateTime(dataAbate(), QTime(5, 50))});
         abre();
         ASSERT_TRUE(estacao->rastreabilidade()->IntegracaoConfigurada());
         estacao->entraCampo(C::Peso1);

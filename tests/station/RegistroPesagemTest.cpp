@@ -352,9 +352,10 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
             exec("INSERT INTO zepra_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
                  "stored_procedure) VALUES (?, 1, ?, ?)",
                  {id++, recurso, QStringLiteral("%1/Ecotrace/%2").arg(url, QLatin1String(recurso))});
-        exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate) "
-             "VALUES (915, 500, ?, 15)",
-             {QDateTime(dataAbate(), QTime(5, 40))});
+        // Classified: the station weighs no animal of the register before its classification.
+        exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
+             "classificado, data_classificacao, id_especie) VALUES (915, 500, ?, 15, 1, ?, 1)",
+             {QDateTime(dataAbate(), QTime(5, 40)), QDateTime(dataAbate(), QTime(5, 50))});
         const qsizetype antes = servico.pedidos().size();
         abre();
         ASSERT_TRUE(estacao->rastreabilidade()->IntegracaoRastreabilidadeAtiva());

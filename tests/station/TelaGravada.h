@@ -48,6 +48,7 @@ public:
         focos << c;
     }
     void mostraAba(const QString &aba) override { abaAtual = aba; }
+    QString abaAtiva() const override { return abaAtual; }
     bool podeFocar(const QString &c) const override { return habilitado(c) && visivel(c); }
     QString controleFocado() const override { return focado; }
 
@@ -59,6 +60,17 @@ public:
         ++configuracoesPorta;
         return true;
     }
+
+    bool confirmaCarcacaForaSequencia(const QString &esperada, const QString &naBalanca) override
+    {
+        foraSequencia << QStringList{esperada, naBalanca};
+        if (confirmacoes.empty())
+            return false;
+        const bool resposta = confirmacoes.front();
+        confirmacoes.pop_front();
+        return resposta;
+    }
+    void fechaEstacao() override { ++fechamentos; }
 
     QHash<QString, Controle> controles;
     QString focado;
@@ -72,4 +84,9 @@ public:
     // The dialog picks the row whose last column equals this (null: cancelled).
     QVariant escolha;
     std::vector<Pesquisa> pesquisas;
+    // The out-of-sequence confirmations shown (expected, on the scale) and
+    // their answers ("Prosseguir" true; none left: "Corrigir").
+    QList<QStringList> foraSequencia;
+    std::deque<bool> confirmacoes;
+    int fechamentos = 0;
 };

@@ -29,4 +29,10 @@ public:
     }
     // Before every post: the final classification from the register.
     virtual void classificacaoFinal(CachedUpdateDataSet &registro) { (void)registro; }
+    // The focus leaves a classification selector (its control name).
+    virtual void saiSeletor(const QString &controle) { (void)controle; }
+    // The side tab shown changed.
+    virtual void mudaAba() {}
+    // The control a selector's shortcut key focuses (the side shown).
+    virtual QString controleDoAtalho(const QString &controle) { return controle; }
 };

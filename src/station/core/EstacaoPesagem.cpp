@@ -48,6 +48,11 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_entradaGraxaria = std::make_unique<EntradaGraxaria>(m_contexto);
     m_aquisicao = std::make_unique<AquisicaoBalanca>(*this);
     m_servicos.aquisicao = m_aquisicao.get();
+    m_sequenciaRegistro = std::make_unique<SequenciaRegistro>(m_contexto, *m_lote, m_etapa);
+    m_servicos.sequencia = m_sequenciaRegistro.get();
+    m_classificacao = std::make_unique<ClassificacaoCarcaca>(m_contexto, *m_carcaca);
+    m_servicos.classificacao = m_classificacao.get();
+    m_leitor = std::make_unique<LeitorEstacao>(m_contexto, m_etapa);
     // The species list refreshes the tare and the factor when it opens and
     // whenever its current row moves.
     connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,
@@ -60,11 +65,11 @@ EstacaoPesagem::~EstacaoPesagem() = default;
 
 void EstacaoPesagem::setAbertura(AberturaPesagem *p) { m_servicos.abertura = p ? p : m_registro.get(); }
 void EstacaoPesagem::setAquisicao(AquisicaoEstacao *p) { m_servicos.aquisicao = p ? p : m_aquisicao.get(); }
-void EstacaoPesagem::setClassificacao(ClassificacaoEstacao *p) { m_servicos.classificacao = ouVazia(p, m_classificacaoVazia); }
+void EstacaoPesagem::setClassificacao(ClassificacaoEstacao *p) { m_servicos.classificacao = p ? p : m_classificacao.get(); }
 void EstacaoPesagem::setImpressao(ImpressaoEstacao *p) { m_servicos.impressao = ouVazia(p, m_impressaoVazia); }
 void EstacaoPesagem::setResumos(ResumosLote *p) { m_servicos.resumos = p ? p : m_resumos.get(); }
 void EstacaoPesagem::setReversao(ReversaoPesagem *p) { m_servicos.reversao = p ? p : m_estorno.get(); }
-void EstacaoPesagem::setSequencia(SequenciaAbate *p) { m_servicos.sequencia = ouVazia(p, m_sequenciaVazia); }
+void EstacaoPesagem::setSequencia(SequenciaAbate *p) { m_servicos.sequencia = p ? p : m_sequenciaRegistro.get(); }
 void EstacaoPesagem::setGraxaria(TelasGraxaria *p) { m_servicos.graxaria = ouVazia(p, m_graxariaVazia); }
 
 QString EstacaoPesagem::controleDoComando(Comando comando)
@@ -425,8 +430,11 @@ bool EstacaoPesagem::atalhoFator(int atalho)
 
 void EstacaoPesagem::vaiPara(const QString &controle)
 {
-    if (!m_etapa.ocupada() && m_tela.podeFocar(controle))
-        m_tela.foca(controle);
+    if (m_etapa.ocupada())
+        return;
+    const QString alvo = m_servicos.classificacao->controleDoAtalho(controle);
+    if (m_tela.podeFocar(alvo))
+        m_tela.foca(alvo);
 }
 
 LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
@@ -438,6 +446,11 @@ LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
                         [&] { m_servicos.classificacao->ClassificaPorCodigoBarras(codigo); });
     }
     return tecla;
+}
+
+void EstacaoPesagem::okAguardaClassificacao()
+{
+    m_etapa.executa(ControlesEstacao::OkAguardaClassificacao, [this] { m_servicos.sequencia->fechaAguardaClassificacao(); });
 }
 
 void EstacaoPesagem::trabalhoTemporizado(const QString &tipo, std::function<void()> trabalho)

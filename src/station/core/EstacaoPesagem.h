@@ -2,6 +2,7 @@
 
 #include "AquisicaoBalanca.h"
 #include "AtalhosFator.h"
+#include "ClassificacaoCarcaca.h"
 #include "ConexoesEstacao.h"
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
@@ -11,6 +12,7 @@
 #include "EstornoPesagem.h"
 #include "EtapaEstacao.h"
 #include "LeitorCodigoBarrasTeclado.h"
+#include "LeitorEstacao.h"
 #include "LoteEstacao.h"
 #include "ParametrosPesagem.h"
 #include "PrincipalPesagem.h"
@@ -18,6 +20,7 @@
 #include "RegistroCarcaca.h"
 #include "RegistroPesagem.h"
 #include "ResumosEstacao.h"
+#include "SequenciaRegistro.h"
 #include "ServicosEstacao.h"
 #include "SonsEstacao.h"
 #include "TBalanca.h"
@@ -119,6 +122,9 @@ public:
     // dropped while the station may not take readings.
     bool pesoLido(int lado, double peso, qint32 fator);
 
+    // "Ok" of the panel waiting for a classified animal of the register.
+    void okAguardaClassificacao();
+
     // Work of a timer: runs now, or when the step that runs ends.
     void trabalhoTemporizado(const QString &tipo, std::function<void()> trabalho);
     // Whether a scale reading may be applied now.
@@ -153,6 +159,9 @@ public:
     RastreabilidadeEstacao *rastreabilidade() { return m_rastreabilidade.get(); }
     // The station's own weight acquisition (installed unless replaced).
     AquisicaoBalanca &aquisicao() { return *m_aquisicao; }
+    SequenciaRegistro &sequenciaRegistro() { return *m_sequenciaRegistro; }
+    ServicosEstacao &servicos() { return m_servicos; }
+    LeitorEstacao &leitor() { return *m_leitor; }
     const QStringList &stringbalanca() const { return m_stringbalanca; }
 
 private:
@@ -190,7 +199,8 @@ private:
 
     // The parts that do nothing, until others are plugged in (opening the
     // weighing is the station's own RegistroPesagem, the summaries its own
-    // ResumosEstacao, the reversal its own EstornoPesagem).
+    // ResumosEstacao, the reversal its own EstornoPesagem, the slaughter
+    // sequence its own SequenciaRegistro).
     AquisicaoEstacao m_aquisicaoVazia;
     ClassificacaoEstacao m_classificacaoVazia;
     ImpressaoEstacao m_impressaoVazia;
@@ -205,6 +215,9 @@ private:
     std::unique_ptr<ResumosEstacao> m_resumos;
     std::unique_ptr<EstornoPesagem> m_estorno;
     std::unique_ptr<EntradaGraxaria> m_entradaGraxaria;
+    std::unique_ptr<SequenciaRegistro> m_sequenciaRegistro;
+    std::unique_ptr<ClassificacaoCarcaca> m_classificacao;
+    std::unique_ptr<LeitorEstacao> m_leitor;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     std::unique_ptr<AquisicaoBalanca> m_aquisicao;
     bool m_integracaoConfigurada = false;

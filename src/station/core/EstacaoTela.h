@@ -38,6 +38,9 @@ public:
     virtual void foca(const QString &controle) = 0;
     // Makes a tab of the page control the shown one.
     virtual void mostraAba(const QString &aba) = 0;
+    // The tab of the classification page control that is shown (empty when
+    // the screen cannot tell).
+    virtual QString abaAtiva() const { return {}; }
     // Whether the control is shown and enabled (it can take the focus).
     virtual bool podeFocar(const QString &controle) const = 0;
     virtual QString controleFocado() const = 0;
@@ -53,4 +56,16 @@ public:
                               const QString &campoOrdem, int alargamento) = 0;
     // The serial port's own set-up dialog; false when cancelled.
     virtual bool configuraPortaSerial(PortaSerial &porta) = 0;
+
+    // The confirmation of a carcass out of the register's sequence (the
+    // expected sequence and the one on the scale): true to weigh it anyway,
+    // false to correct the order (also when the dialog could not be shown).
+    virtual bool confirmaCarcacaForaSequencia(const QString &carcacaEsperada, const QString &carcacaNaBalanca)
+    {
+        (void)carcacaEsperada;
+        (void)carcacaNaBalanca;
+        return false;
+    }
+    // Closes the station's screen once the running step has ended.
+    virtual void fechaEstacao() {}
 };

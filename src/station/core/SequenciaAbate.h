@@ -26,4 +26,7 @@ public:
     virtual QVariant proximaSequenciaAbate() { return {}; }
     virtual QVariant vIdEnderecoAlmoxarifadoB() { return 0; }
     virtual QVariant vIdtipificacaoGadoB() { return 0; }
+    // "Ok" of the panel that waits for a classified animal: hides it and
+    // stops the re-check until the side-1 field is entered again.
+    virtual void fechaAguardaClassificacao() {}
 };

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -149,6 +150,15 @@ void TF_PesagemAbateDetalhe::ligaComandos()
         ExceptionGuard::connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
                                 [this] { m_estacao.impressoraSimultaneaAlterada(); });
     }
+    ExceptionGuard::connect(btnOkClassificacao, &QPushButton::clicked, this, [this] { m_estacao.okAguardaClassificacao(); });
+    // The classification: the side-2 check box and the side tabs.
+    ExceptionGuard::connect(chkManterMesmaClassificacao, &QCheckBox::clicked, this, [this] {
+        m_estacao.etapa().emSequencia(C::MesmaClassificacao,
+                                      [this] { m_estacao.servicos().classificacao->aplicaMesmaClassificacao(); });
+    });
+    ExceptionGuard::connect(pgcClassificacao, &QTabWidget::currentChanged, this, [this] {
+        m_estacao.etapa().emSequencia(C::Abas, [this] { m_estacao.servicos().classificacao->mudaAba(); });
+    });
     ExceptionGuard::connect(CheckBox2, &QCheckBox::toggled, this,
                             [this](bool marcado) { m_estacao.setPesagemAutomatica(marcado); });
     // The file-mode switch, turned by the operator.
@@ -246,6 +256,14 @@ bool TF_PesagemAbateDetalhe::eventFilter(QObject *watched, QEvent *event)
             if (resultado.engolida || resultado.semEnterDoFormulario)
                 return true;
         }
+    }
+    // Leaving a classification selector.
+    if (event->type() == QEvent::FocusOut && qobject_cast<DBLookupComboBox *>(watched) && isVisible()) {
+        const QString seletor = watched->objectName();
+        ExceptionGuard::run([&] {
+            m_estacao.etapa().emSequencia(QStringLiteral("sai ") + seletor,
+                                          [this, seletor] { m_estacao.servicos().classificacao->saiSeletor(seletor); });
+        });
     }
     // The weight and tare fields drive the registration of the sides.
     if (watched == DBEdit2 || watched == DBEdit4 || watched == NumEdit1) {

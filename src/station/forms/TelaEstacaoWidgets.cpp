@@ -4,6 +4,7 @@
 #include "DBLookupComboBox.h"
 #include "DialogoPortaSerial.h"
 #include "ModuleError.h"
+#include "TF_ConfirmaCarcacaForaSequencia.h"
 #include "TF_PesquisaGlobal5.h"
 
 #include <QAbstractButton>
@@ -240,4 +241,22 @@ QVariant TelaEstacaoWidgets::pesquisa(const QString &sql, const QVariantMap &val
 bool TelaEstacaoWidgets::configuraPortaSerial(PortaSerial &porta)
 {
     return DialogoPortaSerial::configura(porta, m_formulario);
+}
+
+bool TelaEstacaoWidgets::confirmaCarcacaForaSequencia(const QString &carcacaEsperada, const QString &carcacaNaBalanca)
+{
+    return TF_ConfirmaCarcacaForaSequencia::confirma(carcacaEsperada, carcacaNaBalanca, m_formulario);
+}
+
+void TelaEstacaoWidgets::fechaEstacao()
+{
+    // Queued: the station does not close in the middle of a step.
+    if (m_formulario)
+        QMetaObject::invokeMethod(m_formulario, "close", Qt::QueuedConnection);
+}
+
+QString TelaEstacaoWidgets::abaAtiva() const
+{
+    auto *abas = m_formulario ? m_formulario->findChild<QTabWidget *>(QStringLiteral("pgcClassificacao")) : nullptr;
+    return abas && abas->currentWidget() ? abas->currentWidget()->objectName() : QString();
 }

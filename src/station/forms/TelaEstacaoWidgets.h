@@ -26,12 +26,15 @@ public:
     void marca(const QString &controle, bool marcado) override;
     void foca(const QString &controle) override;
     void mostraAba(const QString &aba) override;
+    QString abaAtiva() const override;
     bool podeFocar(const QString &controle) const override;
     QString controleFocado() const override;
     QString pedeTexto(const QString &titulo, const QString &rotulo, bool *ok) override;
     QVariant pesquisa(const QString &sql, const QVariantMap &valores, const std::function<void(QSqlRecord &)> &calculo,
                       int campoResultado, const QString &campoOrdem, int alargamento) override;
     bool configuraPortaSerial(PortaSerial &porta) override;
+    bool confirmaCarcacaForaSequencia(const QString &carcacaEsperada, const QString &carcacaNaBalanca) override;
+    void fechaEstacao() override;
 
 private:
     QObject *objeto(const QString &nome) const;

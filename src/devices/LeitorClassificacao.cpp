@@ -1,0 +1,63 @@
+#include "LeitorClassificacao.h"
+
+#include "ComDataPacket.h"
+
+#include <QSerialPort>
+
+namespace {
+
+// Trimmed of leading and trailing blanks and control characters.
+QString apara(const QString &texto)
+{
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= ' ')
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= ' ')
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+} // namespace
+
+LeitorClassificacao::LeitorClassificacao(ComDataPacket &pacotes, QSerialPort *porta, QObject *parent)
+    : QObject(parent), m_porta(porta)
+{
+    pacotes.setStopString(QStringLiteral("\r"));
+    connect(&pacotes, &ComDataPacket::packet, this, &LeitorClassificacao::recebe);
+}
+
+LeitorClassificacao::Mensagem LeitorClassificacao::interpreta(const QString &pacote, int tamanho)
+{
+    Mensagem m;
+    const QString s = apara(pacote);
+    if (s.isEmpty() || s.size() != tamanho)
+        return m;
+    const int codigo = s.at(0).digitValue();
+    if (codigo < 1 || codigo > 4) {
+        m.tipo = Mensagem::Tipo::Lida;
+        return m;
+    }
+    bool numero = false;
+    m.id = s.mid(2, 4).trimmed().toInt(&numero);
+    m.tipo = numero ? Mensagem::Tipo::Lida : Mensagem::Tipo::Invalida;
+    m.campo = numero ? Campo(codigo) : Campo::Nenhum;
+    return m;
+}
+
+void LeitorClassificacao::recebe(const QString &pacote)
+{
+    const Mensagem m = interpreta(pacote, m_tamanho ? m_tamanho() : 0);
+    // The buffers are emptied whatever the message said.
+    if (m_porta && m_porta->isOpen())
+        m_porta->clear();
+    switch (m.tipo) {
+    case Mensagem::Tipo::Ignorada:
+        break;
+    case Mensagem::Tipo::Lida:
+        Q_EMIT lida(m.campo, m.id);
+        break;
+    case Mensagem::Tipo::Invalida:
+        Q_EMIT invalida(apara(pacote));
+        break;
+    }
+}
