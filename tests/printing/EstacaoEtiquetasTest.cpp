@@ -45,9 +45,10 @@ protected:
         exec(campo, {3, 3, QStringLiteral("C"), QStringLiteral("|")});
         exec(campo, {4, 4, QStringLiteral("V"), QStringLiteral("CRACHA")});
         exec(campo, {5, 5, QStringLiteral("C"), QStringLiteral("^FS")});
-        exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, cracha) "
-             "VALUES (1, 500, ?, 1, 'BR12345')",
-             {dataAbate().startOfDay()});
+        // The animal is classified, so the station lets it be weighed.
+        exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, cracha, "
+             "classificado, data_classificacao, sequencia_classificacao, id_especie) VALUES (1, 500, ?, 1, 'BR12345', 1, ?, 1, 1)",
+             {dataAbate().startOfDay(), dataAbate().startOfDay()});
         exec("UPDATE zepra_pec.parametros SET id_layout_etq_abate = 5, porta_impressao_etq_abate = 'LPT1', "
              "layout_etiqueta_classificacao = 2, imprimir_p1_traseiro = 1, imprimir_p1_ponta_agulha = 0, "
              "imprimir_p1_dianteiro = 1, imprimir_p2_traseiro = 0, imprimir_p2_ponta_agulha = 1, imprimir_p2_dianteiro = 0");
@@ -103,12 +104,14 @@ TEST_P(EstacaoEtiquetasTest, TheSlaughterLabelIsPrintedPerSideOrPerCarcassAsTheC
         {"per carcass", "P", 1, {}, {"^XA1/0 120.5^XZ\r\n"}},
         {"weighed once, as side 1", "P", 3, {"^XA1/1 45.5^XZ\r\n"}, {"^XA1/1 45.5^XZ\r\n"}},
     };
+    // Weighed without a slaughter register: nothing classifies the carcass
+    // but the station.
+    exec("DELETE FROM zepra_pec.registro_abate");
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, utiliza_etiquetas_simultaneas = 0, "
              "quando_imp_etq_carcaca_abate = ?",
              {QString::fromLatin1(caso.quando)});
-        exec("UPDATE zepra_pec.registro_abate SET id_carcaca_pesagem = NULL");
         exec("DELETE FROM zepra_pec.carcaca_pesagem");
         limpaEtiquetas();
         abre(caso.especie);
