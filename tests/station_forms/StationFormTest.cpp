@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -39,12 +40,23 @@ protected:
         DatabaseTest::SetUp();
         ErpDemoPlant(*dataModule).fill(QDate::currentDate());
         AberturaEstacao::instala(&TF_PesagemAbateDetalhe::abreModal);
+        // The demo plant's printers, as the demo line maps them: the label
+        // printer one file per label into a folder, the slip printers files.
+        m_portasAntes = qgetenv("ZEPRA_PORTS");
+        QDir(m_impressoras.path()).mkdir(QStringLiteral("labels"));
+        qputenv("ZEPRA_PORTS", QStringLiteral("LPT1=%1;LPT2=%2;LPT3=%3")
+                                   .arg(etiquetas().path(), m_impressoras.filePath(QStringLiteral("LPT2.prn")),
+                                        m_impressoras.filePath(QStringLiteral("LPT3.prn")))
+                                   .toUtf8());
     }
     void TearDown() override
     {
+        qputenv("ZEPRA_PORTS", m_portasAntes);
         AberturaEstacao::instala(nullptr);
         DatabaseTest::TearDown();
     }
+
+    QDir etiquetas() const { return QDir(m_impressoras.filePath(QStringLiteral("labels"))); }
 
     // Makes current the first lot the list lets the station open (with heads
     // left to weigh, when asked).
@@ -95,6 +107,9 @@ protected:
     }
 
     RecordingOperatorUi operatorUi;
+
+    QTemporaryDir m_impressoras;
+    QByteArray m_portasAntes;
 };
 
 TEST_P(StationFormTest, OpensFromTheListWithItsControlsAndReturnsOnEsc)
@@ -308,6 +323,9 @@ TEST_P(StationFormTest, TheDemoLineWeighsCarcassesFromTheSimulatedScale)
             carga(0, 100);
             ASSERT_TRUE(QTest::qWaitFor([&] { return e.estado().Nova_Pesagem; }, 20000)) << i;
         }
+
+        // The demo line's label printer got the labels of the carcasses.
+        EXPECT_FALSE(etiquetas().entryList(QDir::Files).isEmpty());
 
         // A load that swings for seconds and is taken off: never stored.
         carga(175, 3000);
