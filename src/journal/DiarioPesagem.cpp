@@ -1,6 +1,7 @@
 #include "DiarioPesagem.h"
 
 #include "DatabaseError.h"
+#include "Dialect.h"
 #include "ModuleError.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
@@ -11,10 +12,18 @@ namespace {
 
 using E = EntradaDiario;
 
-QString mensagemSemCarcaca(const QVariant &id)
-{
-    return QStringLiteral("Diário de pesagem: carcaça %1 não encontrada.").arg(id.toString());
-}
+// The entry's fields of the carcass values, in ValoresCarcaca's order.
+constexpr E::Campo camposDaCarcaca[ValoresCarcaca::QuantidadeCampos] = {
+    E::IdLoteAbate, E::Carcaca1, E::Carcaca2, E::Peso1, E::Peso2, E::Tara, E::Fator1, E::Fator2,
+};
+
+// Columns of the head select: the head, the server's time, then (with a
+// carcass) the carcass values and whether its species is weighed once.
+constexpr int colunaSequencia = 0;
+constexpr int colunaHash = 1;
+constexpr int colunaAgora = 2;
+constexpr int primeiraDaCarcaca = 3;
+constexpr int colunaPesagem = primeiraDaCarcaca + ValoresCarcaca::QuantidadeCampos;
 
 } // namespace
 
@@ -25,8 +34,12 @@ DiarioPesagem::~DiarioPesagem() = default;
 Query &DiarioPesagem::prepara(std::unique_ptr<Query> &query, const QString &sql)
 {
     // Prepared on first use: a station that stores nothing prepares nothing.
-    if (!query)
+    // A failed append fails the caller's unit, so the statements need no
+    // savepoint of their own.
+    if (!query) {
         query = std::make_unique<Query>(m_dataModule, sql);
+        query->setOwnSavepoint(false);
+    }
     return *query;
 }
 
@@ -37,54 +50,26 @@ QString DiarioPesagem::eventoDaGravacao(bool nova, double peso2, bool pesagemUni
     return pesagemUnica ? E::unica : E::banda1;
 }
 
-bool DiarioPesagem::leCarcaca(const QVariant &idCarcacaPesagem, EntradaDiario &entrada, bool &pesagemUnica)
-{
-    Query &carcaca = prepara(m_carcaca, QStringLiteral("SELECT /*PRG# 7184*/ %1, E.PESAGEM\n"
-                                                       "  FROM zepra_pec.carcaca_pesagem C\n"
-                                                       "  LEFT JOIN zepra_pec.especie_gado E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO\n"
-                                                       " WHERE C.ID_CARCACA_PESAGEM = :id")
-                                            .arg(ValoresCarcaca::colunas(QStringLiteral("C."))));
-    carcaca.bind(QStringLiteral("id"), idCarcacaPesagem).exec();
-    if (!carcaca.next())
-        return false;
-    entrada.define(E::IdCarcacaPesagem, idCarcacaPesagem);
-    entrada.define(E::IdLoteAbate, carcaca.value(QStringLiteral("ID_LOTE_ABATE")));
-    entrada.define(E::Carcaca1, carcaca.value(QStringLiteral("CARCACA1")));
-    entrada.define(E::Carcaca2, carcaca.value(QStringLiteral("CARCACA2")));
-    entrada.define(E::Peso1, carcaca.value(QStringLiteral("PESO1")));
-    entrada.define(E::Peso2, carcaca.value(QStringLiteral("PESO2")));
-    entrada.define(E::Tara, carcaca.value(QStringLiteral("TARA")));
-    entrada.define(E::Fator1, carcaca.value(QStringLiteral("SEQUENCIA1")));
-    entrada.define(E::Fator2, carcaca.value(QStringLiteral("SEQUENCIA2")));
-    pesagemUnica = carcaca.value(QStringLiteral("PESAGEM")).toString() == QLatin1String("U");
-    return true;
-}
-
 EntradaDiario DiarioPesagem::registraGravacao(const QString &estacao, const QVariant &idCarcacaPesagem, bool nova,
                                               const Leitura &leitura)
 {
     EntradaDiario entrada;
-    bool pesagemUnica = false;
-    if (!leCarcaca(idCarcacaPesagem, entrada, pesagemUnica))
-        throw ModuleError(mensagemSemCarcaca(idCarcacaPesagem));
-    const QString evento = eventoDaGravacao(nova, entrada.valor(E::Peso2).toDouble(), pesagemUnica);
-    entrada.define(E::Evento, evento);
-    entrada.define(E::Banda, evento == E::banda2 ? QVariant(2) : evento == E::carcaca ? QVariant() : QVariant(1));
     entrada.define(E::Bruto, leitura.bruto);
     entrada.define(E::TipoFator, leitura.tipoFator);
     entrada.define(E::ResumoBalanca, EntradaDiario::resumo(leitura.textoBalanca));
-    return acrescenta(estacao, entrada);
+    return anexa(estacao, entrada, idCarcacaPesagem, [nova](EntradaDiario &e, bool pesagemUnica) {
+        const QString evento = eventoDaGravacao(nova, e.valor(E::Peso2).toDouble(), pesagemUnica);
+        e.define(E::Evento, evento);
+        e.define(E::Banda, evento == E::banda2 ? QVariant(2) : evento == E::carcaca ? QVariant() : QVariant(1));
+    });
 }
 
 EntradaDiario DiarioPesagem::registraEstorno(const QString &estacao, const QVariant &idCarcacaPesagem, int banda)
 {
     EntradaDiario entrada;
-    bool pesagemUnica = false;
-    if (!leCarcaca(idCarcacaPesagem, entrada, pesagemUnica))
-        throw ModuleError(mensagemSemCarcaca(idCarcacaPesagem));
     entrada.define(E::Evento, E::estorno);
     entrada.define(E::Banda, banda);
-    return acrescenta(estacao, entrada);
+    return anexa(estacao, entrada, idCarcacaPesagem, {});
 }
 
 EntradaDiario DiarioPesagem::registraFator(const QString &estacao, const QString &tipoFator, const QVariant &fatorAntes,
@@ -100,31 +85,69 @@ EntradaDiario DiarioPesagem::registraFator(const QString &estacao, const QString
 
 EntradaDiario DiarioPesagem::acrescenta(const QString &estacao, EntradaDiario entrada)
 {
+    return anexa(estacao, entrada, QVariant(), {});
+}
+
+Query &DiarioPesagem::leCabeca(const QString &estacao, const QVariant &idCarcacaPesagem)
+{
+    Query &cabeca = idCarcacaPesagem.isNull()
+        ? prepara(m_cabeca, QStringLiteral("SELECT /*PRG# 7184*/ H.SEQUENCIA, H.HASH, {agora} AS AGORA\n"
+                                           "  FROM zepra_pec.diario_pesagem_cabeca H WHERE H.ESTACAO = :estacao {bloqueia}"))
+        : prepara(m_cabecaCarcaca,
+                  QStringLiteral("SELECT /*PRG# 7184*/ H.SEQUENCIA, H.HASH, {agora} AS AGORA, %1,\n"
+                                 "  (SELECT E.PESAGEM FROM zepra_pec.especie_gado E WHERE E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO) AS PESAGEM\n"
+                                 "  FROM zepra_pec.diario_pesagem_cabeca H, zepra_pec.carcaca_pesagem C\n"
+                                 " WHERE H.ESTACAO = :estacao AND C.ID_CARCACA_PESAGEM = :id {bloqueia}")
+                      .arg(ValoresCarcaca::colunas(QStringLiteral("C."))));
+    cabeca.bind(QStringLiteral("estacao"), estacao);
+    if (!idCarcacaPesagem.isNull())
+        cabeca.bind(QStringLiteral("id"), idCarcacaPesagem);
+    cabeca.exec();
+    return cabeca;
+}
+
+EntradaDiario DiarioPesagem::anexa(const QString &estacao, EntradaDiario entrada, const QVariant &idCarcacaPesagem,
+                                   const std::function<void(EntradaDiario &, bool)> &completa)
+{
     Transaction unidade(m_dataModule, Transaction::Intent::Write);
-    Query &cabeca = prepara(m_cabeca, QStringLiteral("SELECT /*PRG# 7184*/ SEQUENCIA, HASH, {agora} AS AGORA\n"
-                                                     "  FROM zepra_pec.diario_pesagem_cabeca WHERE ESTACAO = :estacao {bloqueia}"));
-    cabeca.bind(QStringLiteral("estacao"), estacao).exec();
-    if (!cabeca.next()) {
+    // One statement locks the chain's head and reads the carcass row as the
+    // unit sees it.
+    Query *cabeca = &leCabeca(estacao, idCarcacaPesagem);
+    if (!cabeca->next()) {
         // The station's first entry: its chain starts here.  A second
         // process of the station starting it at the same time makes this
         // insert fail once the other commits; the select then finds its head.
         try {
+            // This one may fail and the unit go on: it keeps its savepoint.
             prepara(m_novaCabeca, QStringLiteral("INSERT /*PRG# 7184*/ INTO zepra_pec.diario_pesagem_cabeca (ESTACAO, SEQUENCIA, HASH)\n"
-                                                 "VALUES (:estacao, 0, :hash)"))
+                                                 "SELECT :estacao, 0, :hash {dual} WHERE NOT EXISTS\n"
+                                                 "  (SELECT 1 FROM zepra_pec.diario_pesagem_cabeca WHERE ESTACAO = :estacao)"))
                 .bind(QStringLiteral("estacao"), estacao)
-                .bind(QStringLiteral("hash"), EntradaDiario::hashInicial())
-                .exec();
+                .bind(QStringLiteral("hash"), EntradaDiario::hashInicial());
+            m_novaCabeca->setOwnSavepoint(true);
+            m_novaCabeca->exec();
         } catch (const DatabaseError &) {
         }
-        cabeca.bind(QStringLiteral("estacao"), estacao).exec();
-        if (!cabeca.next())
-            throw ModuleError(QStringLiteral("Diário de pesagem: a cadeia da estação %1 não pôde ser iniciada.").arg(estacao));
+        cabeca = &leCabeca(estacao, idCarcacaPesagem);
+        if (!cabeca->next()) {
+            throw ModuleError(idCarcacaPesagem.isNull()
+                                  ? QStringLiteral("Diário de pesagem: a cadeia da estação %1 não pôde ser iniciada.").arg(estacao)
+                                  : QStringLiteral("Diário de pesagem: carcaça %1 não encontrada.").arg(idCarcacaPesagem.toString()));
+        }
     }
-    const qlonglong sequencia = cabeca.value(QStringLiteral("SEQUENCIA")).toLongLong() + 1;
+    if (!idCarcacaPesagem.isNull()) {
+        entrada.define(E::IdCarcacaPesagem, idCarcacaPesagem);
+        for (int campo = 0; campo < ValoresCarcaca::QuantidadeCampos; ++campo)
+            entrada.define(camposDaCarcaca[campo], cabeca->value(primeiraDaCarcaca + campo));
+    }
+    if (completa)
+        completa(entrada, !idCarcacaPesagem.isNull() && cabeca->value(colunaPesagem).toString() == QLatin1String("U"));
+
+    const qlonglong sequencia = cabeca->value(colunaSequencia).toLongLong() + 1;
     entrada.define(E::Estacao, estacao);
     entrada.define(E::Sequencia, sequencia);
-    entrada.define(E::DataHora, cabeca.dateTime(QStringLiteral("AGORA")));
-    entrada.define(E::HashAnterior, cabeca.value(QStringLiteral("HASH")).toString());
+    entrada.define(E::DataHora, Dialect::toDateTime(cabeca->value(colunaAgora)));
+    entrada.define(E::HashAnterior, cabeca->value(colunaHash).toString());
     const QString hash = entrada.calculaHash();
 
     Query &insere = prepara(m_insereEntrada,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class Query;
@@ -56,13 +57,18 @@ public:
     static QString eventoDaGravacao(bool nova, double peso2, bool pesagemUnica);
 
 private:
-    // The entry's carcass values from the row as the unit sees it.
-    bool leCarcaca(const QVariant &idCarcacaPesagem, EntradaDiario &entrada, bool &pesagemUnica);
+    // Appends an entry; with a carcass, its values are read from the row as
+    // the unit sees it and `completa` (when given) fills the event from them
+    // and whether the species is weighed once.
+    EntradaDiario anexa(const QString &estacao, EntradaDiario entrada, const QVariant &idCarcacaPesagem,
+                        const std::function<void(EntradaDiario &, bool)> &completa);
+    // The chain's head locked (and the carcass row), executed.
+    Query &leCabeca(const QString &estacao, const QVariant &idCarcacaPesagem);
     Query &prepara(std::unique_ptr<Query> &query, const QString &sql);
 
     TDataModule_Library &m_dataModule;
-    std::unique_ptr<Query> m_carcaca;
     std::unique_ptr<Query> m_cabeca;
+    std::unique_ptr<Query> m_cabecaCarcaca;
     std::unique_ptr<Query> m_novaCabeca;
     std::unique_ptr<Query> m_insereEntrada;
     std::unique_ptr<Query> m_avancaCabeca;

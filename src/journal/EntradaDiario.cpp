@@ -65,9 +65,10 @@ QString EntradaDiario::colunas()
     return nomes.join(QStringLiteral(", "));
 }
 
-QString EntradaDiario::texto(Campo campo) const
+void EntradaDiario::define(Campo campo, const QVariant &valor)
 {
-    return TextoCanonico::de(definicoes[campo].tipo, m_valores[campo]);
+    m_valores[campo] = valor;
+    m_textos[campo] = TextoCanonico::de(definicoes[campo].tipo, valor);
 }
 
 QByteArray EntradaDiario::canonica() const
@@ -88,7 +89,7 @@ EntradaDiario EntradaDiario::daLinha(const Query &query)
 {
     EntradaDiario entrada;
     for (int campo = 0; campo < QuantidadeCampos; ++campo)
-        entrada.m_valores[campo] = query.value(campo);
+        entrada.define(Campo(campo), query.value(campo));
     return entrada;
 }
 

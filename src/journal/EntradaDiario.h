@@ -62,9 +62,9 @@ public:
     static QString colunas();
 
     QVariant valor(Campo campo) const { return m_valores[campo]; }
-    void define(Campo campo, const QVariant &valor) { m_valores[campo] = valor; }
+    void define(Campo campo, const QVariant &valor);
     // The canonical text of a field (a null string for null).
-    QString texto(Campo campo) const;
+    const QString &texto(Campo campo) const { return m_textos[campo]; }
 
     // The canonical encoding of every field, in order; and its hash.
     QByteArray canonica() const;
@@ -81,4 +81,5 @@ public:
 
 private:
     std::array<QVariant, QuantidadeCampos> m_valores;
+    std::array<QString, QuantidadeCampos> m_textos; // canonical, kept with each value
 };

@@ -57,7 +57,7 @@ QString SeloDiario::descricaoBase(TDataModule_Library &dataModule)
     while (base.next()) {
         QByteArray linha;
         TextoCanonico::acrescenta(linha, TextoCanonico::de(TextoCanonico::Tipo::Inteiro, base.value(0)));
-        resumo.addData(linha + ValoresCarcaca::daLinha(base).canonica());
+        resumo.addData(linha + ValoresCarcaca::daLinha(base, 1).canonica());
         ++linhas;
     }
     return QStringLiteral("linhas=%1 resumo=%2").arg(linhas).arg(QString::fromLatin1(resumo.result().toHex()));

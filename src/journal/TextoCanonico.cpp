@@ -25,6 +25,17 @@ QString de(Tipo tipo, const QVariant &valor)
         return QString::number(v == 0 ? 0.0 : v, 'f', 3);
     }
     case Tipo::DataHora: {
+        // A time stored as text ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz")
+        // is cut to the second without parsing it.
+        if (valor.metaType().id() == QMetaType::QString) {
+            QString texto = valor.toString();
+            if (texto.size() >= 19 && texto.at(4) == QLatin1Char('-') && texto.at(7) == QLatin1Char('-')
+                && texto.at(13) == QLatin1Char(':') && texto.at(16) == QLatin1Char(':')) {
+                texto.truncate(19);
+                texto[10] = QLatin1Char(' ');
+                return texto;
+            }
+        }
         const QDateTime dataHora = Dialect::toDateTime(valor);
         return dataHora.isValid() ? dataHora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
     }

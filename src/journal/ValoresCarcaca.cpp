@@ -46,11 +46,11 @@ int ValoresCarcaca::banda(Campo campo)
     return definicoes[campo].banda;
 }
 
-ValoresCarcaca ValoresCarcaca::daLinha(const Query &query)
+ValoresCarcaca ValoresCarcaca::daLinha(const Query &query, int primeiraColuna)
 {
     ValoresCarcaca valores;
     for (int campo = 0; campo < QuantidadeCampos; ++campo)
-        valores.m_textos[campo] = TextoCanonico::de(definicoes[campo].tipo, query.value(coluna(Campo(campo))));
+        valores.m_textos[campo] = TextoCanonico::de(definicoes[campo].tipo, query.value(primeiraColuna + campo));
     return valores;
 }
 

@@ -26,8 +26,9 @@ public:
     // The side a field belongs to (1 or 2; 0 for the lot and the tare).
     static int banda(Campo campo);
 
-    // The fields of the current row of a query that selects colunas().
-    static ValoresCarcaca daLinha(const Query &query);
+    // The fields of the current row of a query that selects colunas() from
+    // the column given on.
+    static ValoresCarcaca daLinha(const Query &query, int primeiraColuna);
     // The values an entry recorded (the row after a side was stored, or
     // before a reversal).
     static ValoresCarcaca daEntrada(const EntradaDiario &entrada);

@@ -1,5 +1,6 @@
 #include "VerificacaoDiario.h"
 
+#include "Dialect.h"
 #include "Query.h"
 #include "SeloDiario.h"
 #include "TDataModule_Library.h"
@@ -129,7 +130,7 @@ QList<AchadoDiario> VerificacaoDiario::verifica(const Filtro &filtro)
                                      .arg(ValoresCarcaca::colunas()));
         base.exec();
         while (base.next())
-            esperados.insert(base.value(0).toLongLong(), {ValoresCarcaca::daLinha(base), SeloDiario::estacao(), 0});
+            esperados.insert(base.value(0).toLongLong(), {ValoresCarcaca::daLinha(base, 1), SeloDiario::estacao(), 0});
     }
 
     // 3. Replay the entries the baseline does not hold over it, in time
@@ -165,8 +166,8 @@ QList<AchadoDiario> VerificacaoDiario::verifica(const Filtro &filtro)
                                        .arg(ValoresCarcaca::colunas(QStringLiteral("C."))));
         atuais.exec();
         while (atuais.next()) {
-            linhas.insert(atuais.value(0).toLongLong(), {ValoresCarcaca::daLinha(atuais), atuais.value(1).toString().toUpper(),
-                                                         atuais.dateTime(QStringLiteral("DATA")).date()});
+            linhas.insert(atuais.value(0).toLongLong(), {ValoresCarcaca::daLinha(atuais, 3), atuais.value(1).toString().toUpper(),
+                                                         filtro.desde.isValid() ? Dialect::toDateTime(atuais.value(2)).date() : QDate()});
         }
     }
     const auto relataCarcaca = [&](const Esperado *esperado, const LinhaAtual *linha) {
