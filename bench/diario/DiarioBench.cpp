@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     for (const std::string &backend : testBackends()) {
         benchmark::RegisterBenchmark(("CustoPorLado/" + backend).c_str(), CustoPorLado, backend)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(400);
+            ->Iterations(1000);
         benchmark::RegisterBenchmark(("Verifica100000/" + backend).c_str(), Verifica100000, backend)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
