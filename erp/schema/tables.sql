@@ -1112,3 +1112,60 @@ CREATE TABLE zepra.usuario_empresa (
   codigo_empresa NUMERIC(5) NOT NULL,
   PRIMARY KEY (username, codigo_empresa)
 );
+
+-- ---------------------------------------------------------------------------
+-- The weighing journal: one append-only hash chain per station
+-- ---------------------------------------------------------------------------
+
+-- One entry per event a station records (a side stored, a reversal, a factor
+-- change, a rendering entry, the seal).  HASH is SHA-256 over the canonical
+-- encoding of the entry's fields and HASH_ANTERIOR, the HASH of the entry
+-- before it in the station's chain (DiarioPesagem, EntradaDiario).
+CREATE TABLE zepra_pec.diario_pesagem (
+  estacao VARCHAR(100) NOT NULL,
+  sequencia BIGINT NOT NULL,
+  data_hora TIMESTAMP NOT NULL,
+  evento VARCHAR(20) NOT NULL,
+  id_carcaca_pesagem NUMERIC(12),
+  banda NUMERIC(1),
+  id_lote_abate NUMERIC(10),
+  carcaca1 NUMERIC(10),
+  carcaca2 NUMERIC(10),
+  peso1 NUMERIC(12,3),
+  peso2 NUMERIC(12,3),
+  bruto NUMERIC(12,3),
+  tara NUMERIC(12,3),
+  tipo_fator VARCHAR(1),
+  fator1 NUMERIC(10,3),
+  fator2 NUMERIC(10,3),
+  resumo_balanca VARCHAR(64),
+  dados VARCHAR(4000),
+  hash_anterior VARCHAR(64) NOT NULL,
+  hash VARCHAR(64) NOT NULL,
+  PRIMARY KEY (estacao, sequencia)
+);
+CREATE INDEX ix_diario_pesagem_carcaca ON zepra_pec.diario_pesagem (id_carcaca_pesagem);
+
+-- The head of each chain: its last sequence and hash, the row a station's
+-- appends lock, so two processes of one station never fork its chain.
+CREATE TABLE zepra_pec.diario_pesagem_cabeca (
+  estacao VARCHAR(100) NOT NULL,
+  sequencia BIGINT NOT NULL,
+  hash VARCHAR(64) NOT NULL,
+  PRIMARY KEY (estacao)
+);
+
+-- The carcass rows as they were when the journal was sealed (the baseline);
+-- the seal entry holds their digest.
+CREATE TABLE zepra_pec.diario_pesagem_base (
+  id_carcaca_pesagem NUMERIC(12) NOT NULL,
+  id_lote_abate NUMERIC(10),
+  carcaca1 NUMERIC(10),
+  carcaca2 NUMERIC(10),
+  peso1 NUMERIC(12,3),
+  peso2 NUMERIC(12,3),
+  tara NUMERIC(12,3),
+  sequencia1 NUMERIC(10,3),
+  sequencia2 NUMERIC(10,3),
+  PRIMARY KEY (id_carcaca_pesagem)
+);

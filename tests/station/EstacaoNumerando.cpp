@@ -1,6 +1,7 @@
 // A weighing station of its own process, for the side-numbering tests: opens
 // the database of a spec, and registers COUNT carcasses on a lot as the
-// station does (new record, numbers under the lot's lock, apply, commit).
+// station does (new record, numbers under the lot's lock, apply, the
+// weighing journal's entry, commit).
 //
 //   estacao_numerando SPEC LOTE TERMINAL COUNT TIMEOUT_SECONDS
 //
@@ -9,6 +10,7 @@
 // the test instead of hanging it.
 
 #include "DatabaseRoutines.h"
+#include "DiarioPesagem.h"
 #include "ErpConnection.h"
 #include "NumeracaoLote.h"
 #include "PrincipalPesagem.h"
@@ -25,7 +27,8 @@
 
 namespace {
 
-void registra(PrincipalPesagem &principal, TDataModule_Library &dm, const QVariant &lote, const QString &terminal, int n)
+void registra(PrincipalPesagem &principal, DiarioPesagem &diario, TDataModule_Library &dm, const QVariant &lote,
+              const QString &terminal, int n)
 {
     principal.append();
     principal.setValue(QStringLiteral("ID_CARCACA_PESAGEM"), ProximoSequencial(QStringLiteral("ZEPRA_PEC.SQ_CARCACA_PESAGEM")));
@@ -43,6 +46,7 @@ void registra(PrincipalPesagem &principal, TDataModule_Library &dm, const QVaria
     principal.setValue(QStringLiteral("Número Carcaça2"), unidade.ultimoNumero() + 2);
     principal.post();
     principal.applyUpdates();
+    diario.registraGravacao(terminal, principal.value(QStringLiteral("ID_CARCACA_PESAGEM")), true, {});
     unidade.commit();
     principal.commitUpdates();
 }
@@ -77,9 +81,10 @@ int main(int argc, char *argv[])
             dm.adopt(ErpConnection::open(spec, conexao));
             dm.setRoutines(std::make_unique<StandInServerRoutines>(dm));
             PrincipalPesagem principal(dm);
+            DiarioPesagem diario(dm);
             principal.abre(lote, terminal);
             for (int n = 0; n < quantidade; ++n)
-                registra(principal, dm, lote, terminal, n);
+                registra(principal, diario, dm, lote, terminal, n);
         }
         ErpConnection::close(conexao);
     } catch (const std::exception &error) {

@@ -5,6 +5,7 @@
 #include "ModuleError.h"
 #include "NumeracaoLote.h"
 #include "PrincipalPesagem.h"
+#include "VerificacaoDiario.h"
 #include "Transaction.h"
 
 #include <QProcess>
@@ -16,6 +17,9 @@
 class NumeracaoLoteTest : public EstacaoTest
 {
 protected:
+    void rodaEstacoes(const QStringList &terminais, int porEstacao);
+    void diarioConsistente();
+
     // A row stored by someone else, with the side numbers given.
     void carcacaNumerada(qlonglong id, int lote, const QVariant &carcaca1, const QVariant &carcaca2)
     {
@@ -230,17 +234,17 @@ TEST_P(NumeracaoLoteTest, AStationNumberingALotHoldsTheOthersOffUntilItEnds)
     EXPECT_EQ(depois.ultimoNumero(), 2);
 }
 
-TEST_P(NumeracaoLoteTest, FourStationsWeighingOneLotNumberEverySideOnceWithoutGaps)
+// Station processes (estacao_numerando) registering on lot 500 at once, one
+// per terminal name given; returns when all have ended.
+void NumeracaoLoteTest::rodaEstacoes(const QStringList &terminais, int porEstacao)
 {
-    constexpr int estacoes = 4;
-    constexpr int porEstacao = 250;
     constexpr int segundos = 90; // each station gives up after this; the test never hangs
     std::vector<std::unique_ptr<QProcess>> processos;
-    for (int e = 0; e < estacoes; ++e) {
+    for (const QString &terminal : terminais) {
         auto processo = std::make_unique<QProcess>();
         processo->setProgram(QStringLiteral(ZEPRA_ESTACAO_NUMERANDO));
-        processo->setArguments({database->spec(), QStringLiteral("500"), QStringLiteral("ESTACAO_%1").arg(e + 1),
-                                QString::number(porEstacao), QString::number(segundos)});
+        processo->setArguments({database->spec(), QStringLiteral("500"), terminal, QString::number(porEstacao),
+                                QString::number(segundos)});
         processo->start();
         ASSERT_TRUE(processo->waitForStarted()) << processo->errorString().toStdString();
         processos.push_back(std::move(processo));
@@ -252,6 +256,27 @@ TEST_P(NumeracaoLoteTest, FourStationsWeighingOneLotNumberEverySideOnceWithoutGa
         EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(processo->exitCode(), 0) << processo->readAllStandardError().toStdString();
     }
+}
+
+// The weighing journal after the stations: every chain whole and every row
+// accounted for.
+void NumeracaoLoteTest::diarioConsistente()
+{
+    const QList<AchadoDiario> achados = VerificacaoDiario(*dataModule).verifica();
+    QStringList textos;
+    for (const AchadoDiario &achado : achados)
+        textos << achado.texto();
+    EXPECT_TRUE(achados.isEmpty()) << achados.size() << " findings: " << textos.mid(0, 20).join('\n').toStdString();
+}
+
+TEST_P(NumeracaoLoteTest, FourStationsWeighingOneLotNumberEverySideOnceWithoutGaps)
+{
+    constexpr int estacoes = 4;
+    constexpr int porEstacao = 250;
+    QStringList terminais;
+    for (int e = 0; e < estacoes; ++e)
+        terminais << QStringLiteral("ESTACAO_%1").arg(e + 1);
+    rodaEstacoes(terminais, porEstacao);
 
     QSqlQuery q(database->db());
     ASSERT_TRUE(q.exec("SELECT carcaca1, carcaca2, nome_terminal FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 500"));
@@ -282,6 +307,22 @@ TEST_P(NumeracaoLoteTest, FourStationsWeighingOneLotNumberEverySideOnceWithoutGa
     EXPECT_EQ(porTerminal.size(), std::size_t(estacoes));
     for (const auto &[terminal, quantas] : porTerminal)
         EXPECT_EQ(quantas, porEstacao) << terminal.toStdString();
+
+    // Each station journalled its carcasses in a chain of its own.
+    for (const QString &terminal : terminais)
+        EXPECT_EQ(VerificacaoDiario(*dataModule).entradas(terminal).size(), porEstacao) << terminal.toStdString();
+    diarioConsistente();
+}
+
+TEST_P(NumeracaoLoteTest, TwoProcessesOfOneStationAppendToOneChainWithoutForkingIt)
+{
+    constexpr int porProcesso = 150;
+    rodaEstacoes({QStringLiteral("ESTACAO_A"), QStringLiteral("ESTACAO_A")}, porProcesso);
+    const auto entradas = VerificacaoDiario(*dataModule).entradas(QStringLiteral("ESTACAO_A"));
+    ASSERT_EQ(entradas.size(), 2 * porProcesso);
+    for (int i = 0; i < entradas.size(); ++i)
+        EXPECT_EQ(entradas[i].entrada.valor(EntradaDiario::Sequencia).toLongLong(), i + 1);
+    diarioConsistente();
 }
 
 ZEPRA_ON_ALL_DATABASES(NumeracaoLoteTest);

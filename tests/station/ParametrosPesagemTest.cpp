@@ -7,6 +7,7 @@
 #include "ParametrosPesagem.h"
 #include "RecordingOperatorUi.h"
 #include "StandInServerRoutines.h"
+#include "VerificacaoDiario.h"
 
 #include <QSqlQuery>
 
@@ -180,6 +181,34 @@ TEST_P(ParametrosPesagemTest, FactorShortcutIsCommittedAndSeenByAnotherStation)
     EXPECT_EQ(scalar("SELECT count(*) FROM zepra_pec.parametro_pesagem_assessor WHERE fator = 10 AND ativo = 1").toInt(), 2);
     EXPECT_FALSE(atalhos.indicadorVisivel());
     EXPECT_EQ(atalhos.textoIndicador(), QStringLiteral(".........."));
+}
+
+TEST_P(ParametrosPesagemTest, EveryFactorChangeOfAStationIsJournalledWithTheFactorBeforeIt)
+{
+    parametros();
+    ConsultasEstacao consultas;
+    ParametrosPesagem p(consultas);
+    p.setCodigoEmpresa(1);
+    p.setEntidadeAcessor(7);
+    p.carregaFator();
+    p.permite_peso = 1;
+    AtalhosFator atalhos(p);
+    ASSERT_TRUE(atalhos.executa(3)); // before the station is named: not journalled
+    atalhos.setEstacao(QStringLiteral("ESTACAO01"));
+    ASSERT_TRUE(atalhos.executa(4));
+    ASSERT_TRUE(atalhos.executa(11));
+    ASSERT_TRUE(atalhos.executa(12));
+    ASSERT_TRUE(atalhos.executa(13)); // the indicator only: no change
+
+    QStringList alteracoes;
+    for (const auto &gravada : VerificacaoDiario(*dataModule).entradas(QStringLiteral("ESTACAO01"))) {
+        EXPECT_EQ(gravada.entrada.texto(EntradaDiario::Evento), EntradaDiario::fator);
+        alteracoes << gravada.entrada.texto(EntradaDiario::Dados) + QStringLiteral(" / antes ")
+                + gravada.entrada.texto(EntradaDiario::Fator1);
+    }
+    EXPECT_EQ(alteracoes, (QStringList{QStringLiteral("fator = 4 / antes 3.000"), QStringLiteral("ativo = 0, fator = 0 / antes 4.000"),
+                                       QStringLiteral("ativo = 1 / antes 0.000")}));
+    EXPECT_TRUE(VerificacaoDiario(*dataModule).verifica().isEmpty());
 }
 
 TEST_P(ParametrosPesagemTest, IndicatorShowsOneDotPerFactorUnit)

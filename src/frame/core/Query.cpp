@@ -35,7 +35,8 @@ Query &Query::bind(const QString &name, const QVariant &value)
 
 Query &Query::exec()
 {
-    const bool savepoint = m_dataModule->inTransaction() && m_dataModule->dialect().failedStatementAbortsTransaction();
+    const bool savepoint =
+        m_ownSavepoint && m_dataModule->inTransaction() && m_dataModule->dialect().failedStatementAbortsTransaction();
     if (savepoint)
         execDirect(*m_dataModule, QStringLiteral("SAVEPOINT zepra_comando"));
     if (!m_query.exec()) {

@@ -28,6 +28,13 @@ public:
     Query &bind(const QString &name, const QVariant &value);
     Query &exec();
 
+    // Inside a unit on a database where a failed statement aborts the
+    // transaction (PostgreSQL), every statement runs in a savepoint so a
+    // failure undoes only itself.  A statement whose failure ends the unit
+    // anyway (nothing goes on after it but the rollback) may run without it:
+    // one round trip instead of three.
+    void setOwnSavepoint(bool ownSavepoint) { m_ownSavepoint = ownSavepoint; }
+
     bool next();
     bool first() { return m_query.first(); }
     bool isActive() const { return m_query.isActive(); }
@@ -56,4 +63,5 @@ private:
     TDataModule_Library *m_dataModule = nullptr;
     QSqlQuery m_query;
     QString m_sql;
+    bool m_ownSavepoint = true;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
 // The weight acquisition of the station beyond its ports: the file-mode
@@ -23,6 +24,9 @@ public:
     virtual void EnviaDados() {}
     // The raw scale text of a side of a carcass, into its log.
     virtual void GravaLogBalanca(const QVariant &idCarcacaPesagem, int banda) { (void)idCarcacaPesagem; (void)banda; }
+    // The raw scale text of the side being registered (what GravaLogBalanca
+    // keeps), for the weighing journal's digest of it.
+    virtual QString textoBalanca() const { return {}; }
     // Empties the scale text of the side just registered.
     virtual void limpaTextoBalanca() {}
     virtual void SomOK() {}

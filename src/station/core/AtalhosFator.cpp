@@ -1,5 +1,6 @@
 #include "AtalhosFator.h"
 
+#include "DiarioPesagem.h"
 #include "ParametrosPesagem.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
@@ -11,9 +12,12 @@ AtalhosFator::AtalhosFator(ParametrosPesagem &parametros, QObject *parent)
 }
 
 AtalhosFator::AtalhosFator(TDataModule_Library &dataModule, ParametrosPesagem &parametros, QObject *parent)
-    : QObject(parent), m_dataModule(dataModule), m_parametros(parametros)
+    : QObject(parent), m_dataModule(dataModule), m_parametros(parametros),
+      m_diario(std::make_unique<DiarioPesagem>(dataModule))
 {
 }
+
+AtalhosFator::~AtalhosFator() = default;
 
 QString AtalhosFator::nomeAtalho(int atalho)
 {
@@ -94,13 +98,20 @@ bool AtalhosFator::ligaFator()
 
 void AtalhosFator::executaBloco(const QString &atribuicoes, const QVariantList &valores)
 {
-    // Every row of both tables, committed at once.
-    Transaction unit(m_dataModule);
+    // Every row of both tables, committed at once, with the journal's entry
+    // of the change.
+    Transaction unit(m_dataModule, Transaction::Intent::Write);
     for (const QString &tabela : {QStringLiteral("zepra_pec.parametro_pesagem"), QStringLiteral("zepra_pec.parametro_pesagem_assessor")}) {
         Query update(m_dataModule, QStringLiteral("UPDATE %1 /*PRG# 7184*/ SET %2").arg(tabela, atribuicoes));
         if (!valores.isEmpty())
             update.bind(QStringLiteral("FATOR"), valores.first());
         update.exec();
+    }
+    if (!m_estacao.isEmpty()) {
+        QString alteracao = atribuicoes;
+        if (!valores.isEmpty())
+            alteracao.replace(QStringLiteral(":FATOR"), valores.first().toString());
+        m_diario->registraFator(m_estacao, m_parametros.tipo_fator, m_parametros.fator, alteracao);
     }
     unit.commit();
 }

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class DiarioPesagem;
 class ParametrosPesagem;
 class TDataModule_Library;
 
@@ -21,6 +24,11 @@ class AtalhosFator : public QObject
 public:
     explicit AtalhosFator(ParametrosPesagem &parametros, QObject *parent = nullptr);
     AtalhosFator(TDataModule_Library &dataModule, ParametrosPesagem &parametros, QObject *parent = nullptr);
+    ~AtalhosFator() override;
+
+    // The station whose weighing journal records every factor change (none
+    // until it is set: nothing is journalled).
+    void setEstacao(const QString &estacao) { m_estacao = estacao; }
 
     static constexpr int quantidade = 14;
     // "Atalho1" .. "Atalho14" and their keys.
@@ -58,4 +66,6 @@ private:
     ParametrosPesagem &m_parametros;
     bool m_visivel = false;
     QString m_texto;
+    QString m_estacao;
+    std::unique_ptr<DiarioPesagem> m_diario;
 };

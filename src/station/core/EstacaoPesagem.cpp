@@ -161,6 +161,7 @@ void EstacaoPesagem::FormShow()
         m_parametros.setCodigoEmpresa(empresa);
         m_parametros.setEntidadeAcessor(m_lista.idEntidadeAcessor());
         m_parametros.carregaFator();
+        m_atalhos.setEstacao(m_lista.nomeEstacao());
 
         m_estado.reimpressao = 0;
         m_estado.qde_cabeca = 0;

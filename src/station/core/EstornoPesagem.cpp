@@ -4,6 +4,7 @@
 #include "ContextoEstacao.h"
 #include "ControlesEstacao.h"
 #include "DatabaseRoutines.h"
+#include "DiarioPesagem.h"
 #include "ErpServerRoutines.h"
 #include "EstacaoTela.h"
 #include "EstadoEstacao.h"
@@ -34,7 +35,7 @@ QVariantList leUnico(Query &query, int colunas)
 } // namespace
 
 EstornoPesagem::EstornoPesagem(ContextoEstacao &contexto, RegistroCarcaca &registro)
-    : m_contexto(contexto), m_registro(registro)
+    : m_contexto(contexto), m_registro(registro), m_diario(std::make_unique<DiarioPesagem>(contexto.dataModule))
 {
     TDataModule_Library &dm = contexto.dataModule;
     m_contaCorrente = std::make_unique<Query>(
@@ -170,6 +171,8 @@ EstornoPesagem::Estornado EstornoPesagem::estornaGravado()
 
     {
         Transaction unit(x.dataModule, Transaction::Intent::Write);
+        // The journal keeps what the reversal removes, in the same unit.
+        m_diario->registraEstorno(terminal, id, lado2 ? 2 : 1);
         double sequencial = 0;
         if (!lado2) {
             const QString gerar = LeConfiguracao(QStringLiteral("gerar_estoque_abate")).toString();

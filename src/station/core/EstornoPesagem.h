@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class DiarioPesagem;
 class Query;
 class RegistroCarcaca;
 struct ContextoEstacao;
@@ -66,4 +67,5 @@ private:
     std::unique_ptr<Query> m_limpaLado2;
     std::unique_ptr<Query> m_dadosCarcaca;
     std::unique_ptr<Query> m_ordemCompra;
+    std::unique_ptr<DiarioPesagem> m_diario;
 };

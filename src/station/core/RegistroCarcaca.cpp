@@ -4,6 +4,7 @@
 #include "ContextoEstacao.h"
 #include "ControlesEstacao.h"
 #include "DatabaseRoutines.h"
+#include "DiarioPesagem.h"
 #include "EstacaoTela.h"
 #include "EstadoEstacao.h"
 #include "ListaLotesEstacao.h"
@@ -39,7 +40,8 @@ QVariant daLista(const LookupDataSet &lista, const char *campo)
 
 } // namespace
 
-RegistroCarcaca::RegistroCarcaca(ContextoEstacao &contexto, TotaisLote &totais) : m_contexto(contexto), m_totais(totais)
+RegistroCarcaca::RegistroCarcaca(ContextoEstacao &contexto, TotaisLote &totais)
+    : m_contexto(contexto), m_totais(totais), m_diario(std::make_unique<DiarioPesagem>(contexto.dataModule))
 {
     TDataModule_Library &dm = contexto.dataModule;
     m_primeiraCabeca = std::make_unique<Query>(
@@ -361,13 +363,17 @@ void RegistroCarcaca::grava()
             define(QStringLiteral("Número Carcaça2"), ultimo + 2);
             principal.post();
             principal.applyUpdates();
+            registraNoDiario(true);
             unidade.commit();
             x.estado.ultimo_numero_carcaca = ultimo + 2;
             if (editando)
                 principal.edit();
         } else {
-            Transaction unidade(x.dataModule);
+            Transaction unidade(x.dataModule, Transaction::Intent::Write);
+            const bool alteraPesagem = principal.currentRow() >= 0 && pesagemAlterada();
             principal.applyUpdates();
+            if (alteraPesagem)
+                registraNoDiario(false);
             unidade.commit();
         }
         principal.commitUpdates();
@@ -377,6 +383,30 @@ void RegistroCarcaca::grava()
         erroDeGravacao(erro);
         throw;
     }
+}
+
+bool RegistroCarcaca::pesagemAlterada() const
+{
+    const PrincipalPesagem &p = m_contexto.principal;
+    for (const char *campo : {"ID_LOTE_ABATE", "Número Carcaça1", "Número Carcaça2", "Peso", "Peso2", "TARA", "SEQUENCIA1",
+                              "SEQUENCIA2"}) {
+        const QVariant agora = p.value(QString::fromUtf8(campo));
+        const QVariant antes = p.oldValue(QString::fromUtf8(campo));
+        if (agora.isNull() != antes.isNull() || agora.toDouble() != antes.toDouble())
+            return true;
+    }
+    return false;
+}
+
+void RegistroCarcaca::registraNoDiario(bool nova)
+{
+    ContextoEstacao &x = m_contexto;
+    DiarioPesagem::Leitura leitura;
+    if (x.estado.pesoBruto > 0)
+        leitura.bruto = x.estado.pesoBruto;
+    leitura.tipoFator = x.parametros.tipo_fator;
+    leitura.textoBalanca = x.servicos.aquisicao->textoBalanca();
+    m_diario->registraGravacao(x.lista.nomeEstacao(), x.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")), nova, leitura);
 }
 
 void RegistroCarcaca::erroDeGravacao(const std::exception &erro)

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class DiarioPesagem;
 class Query;
 class TotaisLote;
 struct ContextoEstacao;
@@ -80,10 +81,16 @@ private:
     QVariant valorParametro(const QString &coluna) const;
     int operadorImprime() const;
     void define(const QString &campo, const QVariant &valor);
+    // Whether the working record changes a value the journal vouches for
+    // (lot, side numbers, weights, tare, factors) against the stored row.
+    bool pesagemAlterada() const;
+    // The journal entry of the row just written, inside the writing unit.
+    void registraNoDiario(bool nova);
 
     ContextoEstacao &m_contexto;
     TotaisLote &m_totais;
     std::unique_ptr<Query> m_primeiraCabeca;
     std::unique_ptr<Query> m_registroAbate;
     std::unique_ptr<Query> m_qualidadeAutomatica;
+    std::unique_ptr<DiarioPesagem> m_diario;
 };
