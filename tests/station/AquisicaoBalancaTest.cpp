@@ -204,6 +204,8 @@ TEST_P(AquisicaoBalancaTest, AStableQualifyingWeightIsWrittenOnceAndTheNextWaits
     EXPECT_TRUE(lampada());
     EXPECT_EQ(bipes, (QList<bool>{false})); // no sound file: the OK beep
     EXPECT_EQ(linhasLog(1), 1);
+    // The weighing journal keeps the digest of the side's scale text.
+    EXPECT_EQ(scalar("SELECT MAX(resumo_balanca) FROM zepra_pec.diario_pesagem").toString().size(), 64);
 
     // The five packets buffered while saving are discarded, unread.
     envia({150, true}, 5);

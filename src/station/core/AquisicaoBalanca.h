@@ -44,6 +44,7 @@ public:
     bool arquivoLigado() const override;
     void EnviaDados() override;
     void GravaLogBalanca(const QVariant &idCarcacaPesagem, int banda) override;
+    QString textoBalanca() const override { return m_log.stringbalancaLog().join(QLatin1Char('\n')); }
     void limpaTextoBalanca() override;
     void SomOK() override;
     void SomErro() override;
