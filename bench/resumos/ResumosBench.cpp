@@ -4,6 +4,7 @@
 // time per refresh.
 // PostgreSQL: ZEPRA_PG_FSYNC=on scripts/with-postgres.sh build/bin/bench_resumos
 
+#include "EstacaoBench.h"
 #include "EstacaoPesagem.h"
 #include "ListaLotesFalsa.h"
 #include "OperatorUi.h"
@@ -86,16 +87,9 @@ void AtualizaGrids(benchmark::State &state, const std::string &backend)
     {
         PlantaBench planta(backend, true);
         TDataModule_Library &dm = planta.dataModule;
-        Query(dm, "UPDATE zepra_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM99'").exec();
         Query(dm, "UPDATE zepra_pec.parametros SET utiliza_desclassificacao_banda = 1").exec();
-        const QVariant lote = preparaLote(dm);
-        TelaGravada tela;
-        ListaLotesFalsa lista;
-        lista.carrega(1, QDate::currentDate());
-        lista.setLoteAtual(lote);
-        EstacaoPesagem estacao(dm, tela, lista);
-        estacao.FormCreate();
-        estacao.FormShow();
+        EstacaoBench aberta(dm, preparaLote(dm));
+        EstacaoPesagem &estacao = *aberta.estacao;
         std::vector<double> cpu, parede;
         for (auto _ : state) {
             QElapsedTimer relogio;

@@ -7,6 +7,7 @@
 // PostgreSQL: ZEPRA_PG_FSYNC=on scripts/with-postgres.sh build/bin/bench_sequencia
 
 #include "ConsultasSequencia.h"
+#include "EstacaoBench.h"
 #include "EstacaoPesagem.h"
 #include "ListaLotesFalsa.h"
 #include "MedidasBench.h"
@@ -129,18 +130,12 @@ void Sequencia(benchmark::State &state, const std::string &backend)
     {
         PlantaBench planta(backend, true);
         TDataModule_Library &dm = planta.dataModule;
-        Query(dm, "UPDATE zepra_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM99'").exec();
         const QVariant lote = preparaRegistro(dm);
-        TelaGravada tela;
-        ListaLotesFalsa lista;
-        lista.carrega(1, QDate::currentDate());
-        lista.setLoteAtual(lote);
-        EstacaoPesagem estacao(dm, tela, lista);
-        estacao.FormCreate();
-        estacao.FormShow();
+        EstacaoBench aberta(dm, lote);
+        EstacaoPesagem &estacao = *aberta.estacao;
         ConsultasSequencia &c = estacao.sequenciaRegistro().consultas();
         const QVariant carcaca = Query(dm, "SELECT MAX(id_carcaca_pesagem) FROM zepra_pec.registro_abate").scalar();
-        const int empresa = lista.codigoEmpresa();
+        const int empresa = aberta.lista.codigoEmpresa();
         for (auto _ : state) {
             state.counters["Q_ProxRegistroAbate_ms"] = medianaDe(50, [&] {
                 c.abreProxRegistroAbate(QDate::currentDate(), lote, empresa, carcaca, 0);
