@@ -1,0 +1,14 @@
+#include "ReimpressaoCabecas.h"
+
+#include "EstadoEstacao.h"
+
+void ReimpressaoCabecas::fecha(EstadoEstacao &estado, int numero)
+{
+    estado.qde_cabeca = numero;
+    estado.conta_cabeca = numero;
+}
+
+bool ReimpressaoCabecas::imprime(const EstadoEstacao &estado)
+{
+    return estado.qde_cabeca > 0;
+}
