@@ -39,6 +39,9 @@ QString QuantidadeGraxaria::colunaDescricao(Sexo sexo)
 
 void QuantidadeGraxaria::saiEspecie(Sexo sexo)
 {
+    // A field left as the screen closes after saving changes nothing.
+    if (Q_Lote.state() == CachedUpdateDataSet::State::Browse)
+        return;
     const QString condicao = sexo == Sexo::Macho ? QStringLiteral("SEXO = 'M'") : QStringLiteral("SEXO = 'F' ");
     const QVariant especie = Q_Lote.value(colunaEspecie(sexo));
     const QVariant descricao = especie.isNull() || especie.toString().trimmed().isEmpty()

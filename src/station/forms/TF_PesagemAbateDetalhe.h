@@ -4,6 +4,7 @@
 #include "ImpressaoEtiquetasEstacao.h"
 #include "TCF_PesagemAbateDetalhe.h"
 #include "TelaEstacaoWidgets.h"
+#include "TelasGraxariaWidgets.h"
 
 class ListaLotesEstacao;
 
@@ -43,5 +44,6 @@ private:
     TelaEstacaoWidgets m_tela;
     EstacaoPesagem m_estacao;
     ImpressaoEtiquetasEstacao m_etiquetas;
+    TelasGraxariaWidgets m_graxaria;
     bool m_fechada = false;
 };
