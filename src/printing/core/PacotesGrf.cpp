@@ -11,7 +11,24 @@
 namespace {
 constexpr int ChaveLayouts = 99;
 constexpr int ChavePacotes = 1;
+
+std::function<void()> &dialogoInstalado()
+{
+    static std::function<void()> dialogo;
+    return dialogo;
+}
 } // namespace
+
+void PacotesGrf::instalaDialogo(std::function<void()> dialogo)
+{
+    dialogoInstalado() = std::move(dialogo);
+}
+
+void PacotesGrf::abreDialogo()
+{
+    if (dialogoInstalado())
+        dialogoInstalado()();
+}
 
 void PacotesGrf::preparaLayouts(const QList<QVariant> &layouts)
 {

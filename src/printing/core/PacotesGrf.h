@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // The package dialog of the label graphics: every graphics package, those
 // that the listed label layouts use checked beforehand, the layouts
 // themselves, and the files of the checked packages.  The layouts are the
@@ -26,6 +28,9 @@ public:
 
     // Opening from the station: key 99 holds the station's two layouts.
     static void preparaLayouts(const QList<QVariant> &layouts);
+    // The dialog the module installs at start; without one nothing opens.
+    static void instalaDialogo(std::function<void()> dialogo);
+    static void abreDialogo();
 
     // Showing: packages and layouts read, the layouts' packages checked.
     void abre();
