@@ -5,7 +5,9 @@
 #include "TF_ImpressaoEtiquetaInternaGRF_Enviar.h"
 #include "TF_PortaImpressao.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QToolBar>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -42,6 +44,10 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(QWidget *parent) 
     btnPorta = addToolButton(QStringLiteral("btnPorta"));
     btnPorta->setText(QStringLiteral("&Porta"));
     btnPorta->setToolTip(QStringLiteral("Porta Impressora"));
+    // "&Arquivos", "&Porta" and "&Sair", in that order.
+    if (QAction *sair = toolButtonAction(B_Sair))
+        for (QToolButton *b : {btnConfirmar, btnPorta})
+            ToolBar1->insertAction(sair, toolButtonAction(b));
     B_Sair->setText(QStringLiteral("&Sair"));
 
     pcPacotes = new QTabWidget(clientArea());
