@@ -663,6 +663,28 @@ void ErpDemoPlant::fillLabelLayouts()
                     {QStringLiteral("elimina_espaco_vazio"), column ? 1 : 0}});
         }
     }
+
+    // Graphics the printers keep: the logo for both layouts, the inspection
+    // stamp for the classification label, and a package no layout uses.
+    const struct {
+        int id;
+        const char *descricao;
+    } pacotes[] = {{1, "LOGOTIPO FRIGORIFICO"}, {2, "CARIMBO INSPECAO"}, {3, "PROMOCIONAL"}};
+    for (const auto &p : pacotes)
+        insert(QStringLiteral("zepra_pcp.pacote_grf"), {{QStringLiteral("id_pacote_grf"), p.id}, {QStringLiteral("descricao"), text(p.descricao)}});
+    const struct {
+        int id, pacote;
+        const char *nome, *arquivo;
+    } arquivos[] = {{1, 1, "LOGO.GRF", "~DGR:LOGO.GRF,00008,002,FFFF8001FFFF8001"},
+                    {2, 2, "SIF.GRF", "~DGR:SIF.GRF,00004,001,7E81817E"},
+                    {3, 3, "PROMO.GRF", "~DGR:PROMO.GRF,00002,001,AAAA"}};
+    for (const auto &a : arquivos)
+        insert(QStringLiteral("zepra_pcp.arquivos_grf"), {{QStringLiteral("id_arquivos_grf"), a.id},
+                                                          {QStringLiteral("id_pacote_grf"), a.pacote},
+                                                          {QStringLiteral("nome_arquivo"), text(a.nome)},
+                                                          {QStringLiteral("arquivo"), text(a.arquivo)}});
+    for (const auto &[layout, pacote] : {std::pair{1, 1}, {2, 1}, {2, 2}})
+        insert(QStringLiteral("zepra_ven.layout_exp_grf"), {{QStringLiteral("id_layout_exp"), layout}, {QStringLiteral("id_pacote_grf"), pacote}});
 }
 
 void ErpDemoPlant::fillParameters()

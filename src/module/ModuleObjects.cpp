@@ -5,6 +5,8 @@
 #include "DatabaseRoutines.h"
 #include "ErpServerRoutines.h"
 #include "ImpressoraPadraoQt.h"
+#include "PacotesGrf.h"
+#include "TF_ImpressaoEtiquetaInternaGRF.h"
 #include "LanguageDispatcher.h"
 #include "ModuleLifecycle.h"
 #include "OperatorUi.h"
@@ -49,6 +51,7 @@ void ModuleObjects::createForms()
         // The station's second copy opens its dialog; plain text labels go
         // to the default printer through Qt's printing support.
         AberturaSegundaVia::instala(&TF_PesagemAbateDetalheSegundaVia::abre);
+        PacotesGrf::instalaDialogo(&TF_ImpressaoEtiquetaInternaGRF::abre);
         m_impressoraPadrao = std::make_unique<ImpressoraPadraoQt>();
         ImpressoraPadrao::instala(m_impressoraPadrao.get());
     }
@@ -96,6 +99,7 @@ void ModuleObjects::release()
     // Labels still printing in the background end first.
     TGeraEtiquetaTesteira::aguardaTodos();
     AberturaSegundaVia::instala(nullptr);
+    PacotesGrf::instalaDialogo(nullptr);
     ImpressoraPadrao::instala(nullptr);
     m_impressoraPadrao.reset();
     AberturaEstacao::instala(nullptr);

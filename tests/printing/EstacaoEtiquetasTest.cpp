@@ -4,6 +4,8 @@
 #include "EstacaoPesagem.h"
 #include "ImpressaoEtiquetasEstacao.h"
 #include "ListaLotesFalsa.h"
+#include "PacotesGrf.h"
+#include "Query.h"
 #include "TelaGravada.h"
 
 namespace C = ControlesEstacao;
@@ -167,6 +169,21 @@ TEST_P(EstacaoEtiquetasTest, ConfigurationProblemsWarnAndLeaveThePrintersAsTheyW
     // No earlier configuration filled the lists: nothing is printed.
     EXPECT_TRUE(etiquetas(1).isEmpty());
     EXPECT_TRUE(etiquetas(2).isEmpty());
+}
+
+TEST_P(EstacaoEtiquetasTest, LoadingGraphicsListsTheStationsTwoLayoutsAndOpensThePackageDialog)
+{
+    abre();
+    QList<double> layouts;
+    PacotesGrf::instalaDialogo([&] {
+        Query q(QStringLiteral("SELECT numero FROM zepra.clausula_in WHERE chave = 99 ORDER BY numero"));
+        q.exec();
+        while (q.next())
+            layouts << q.value(QStringLiteral("numero")).toDouble();
+    });
+    EXPECT_TRUE(estacao->comando(EstacaoPesagem::Comando::CarregarGRF));
+    PacotesGrf::instalaDialogo(nullptr);
+    EXPECT_EQ(layouts, (QList<double>{2, 5}));
 }
 
 ZEPRA_ON_ALL_DATABASES(EstacaoEtiquetasTest);

@@ -8,11 +8,6 @@ ImpressoraTcp::ImpressoraTcp(Modo modo) : m_modo(modo)
     m_servidor = new QTcpServer(this);
     m_servidor->listen(QHostAddress::LocalHost, 0);
     m_numero = m_servidor->serverPort();
-    if (modo == Modo::Recusa) {
-        // Nobody listens on the port any more.
-        m_servidor->close();
-        return;
-    }
     connect(m_servidor, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = m_servidor->nextPendingConnection()) {
             const int n = ++m_conexoes;
@@ -39,9 +34,22 @@ ImpressoraTcp::ImpressoraTcp(Modo modo) : m_modo(modo)
             });
         }
     });
+    if (modo == Modo::Recusa) {
+        // Nobody listens on the port any more.
+        m_servidor->close();
+    }
 }
 
 ImpressoraTcp::~ImpressoraTcp() = default;
+
+void ImpressoraTcp::setModo(Modo modo)
+{
+    m_modo = modo;
+    if (modo == Modo::Recusa)
+        m_servidor->close();
+    else if (!m_servidor->isListening())
+        m_servidor->listen(QHostAddress::LocalHost, m_numero);
+}
 
 QString ImpressoraTcp::porta() const
 {

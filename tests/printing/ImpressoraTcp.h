@@ -22,6 +22,9 @@ public:
 
     // "tcp://127.0.0.1:PORT".
     QString porta() const;
+    // Changes how the next connections are met; a printer that refused
+    // listens again on its port.
+    void setModo(Modo modo);
     // The jobs received whole, in the order they ended.
     QList<QByteArray> trabalhos;
     // The order in which connections began and jobs ended ("+1", "-1", ...).

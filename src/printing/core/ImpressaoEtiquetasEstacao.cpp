@@ -1,6 +1,7 @@
 #include "ImpressaoEtiquetasEstacao.h"
 
 #include "AberturaSegundaVia.h"
+#include "PacotesGrf.h"
 #include "ConexoesEstacao.h"
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
@@ -130,6 +131,12 @@ void ImpressaoEtiquetasEstacao::imprimirEtiquetaClassificacaoFinal(const QVarian
         return;
     ConfiguraImpressaoSimultanea();
     m_impressora->imprimirEtiquetas(cracha, false, 0, QString(), 0);
+}
+
+void ImpressaoEtiquetasEstacao::carregaGraficos()
+{
+    PacotesGrf::preparaLayouts({parametro(QStringLiteral("ID_LAYOUT_ETQ_ABATE")), parametro(QStringLiteral("LAYOUT_ETIQUETA_CLASSIFICACAO"))});
+    PacotesGrf::abreDialogo();
 }
 
 void ImpressaoEtiquetasEstacao::segundaVia()

@@ -20,6 +20,7 @@ public:
 
     void configuraImpressoraEtiqueta() override;
     void segundaVia() override;
+    void carregaGraficos() override;
     void imprimirEtiqueta(const PedidoEtiqueta &pedido) override;
     void imprimirEtiquetaClassificacaoFinal(const QVariant &idCarcacaPesagem) override;
     void ConfiguraImpressaoSimultanea() override;

@@ -86,6 +86,7 @@ QString EstacaoPesagem::controleDoComando(Comando comando)
     case Comando::ConfigurarLeitor: return C::ConfigurarLeitor;
     case Comando::SegundaVia: return C::SegundaVia;
     case Comando::ImprimirRomaneio: return C::ImprimirRomaneio;
+    case Comando::CarregarGRF: return C::CarregarGRF;
     }
     return {};
 }
@@ -414,6 +415,7 @@ void EstacaoPesagem::executaComando(Comando c)
     case Comando::ConfigurarLeitor: m_conexoes.configuraLeitor(m_tela); break;
     case Comando::SegundaVia: m_servicos.impressao->segundaVia(); break;
     case Comando::ImprimirRomaneio: m_servicos.impressao->imprimirRomaneio(); break;
+    case Comando::CarregarGRF: m_servicos.impressao->carregaGraficos(); break;
     }
 }
 

@@ -62,6 +62,7 @@ public:
         ConfigurarLeitor,
         SegundaVia,
         ImprimirRomaneio,
+        CarregarGRF,
     };
 
     EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tela, ListaLotesEstacao &lista,

@@ -17,6 +17,8 @@ public:
     // two layouts (their keys are in ZEPRA.CLAUSULA_IN under key 33).
     virtual void configuraImpressoraEtiqueta() {}
     virtual void abreGraficos() {}
+    // "&Carregar GRF": the label graphics of those layouts to a printer.
+    virtual void carregaGraficos() {}
     // F11: a second copy of a label.
     virtual void segundaVia() {}
 

@@ -123,7 +123,7 @@ void TF_PesagemAbateDetalhe::ligaComandos()
         {SpeedButton11, Comando::ImprimirRomaneio}, {btnSegundaVia, Comando::SegundaVia},
         {SpeedButton3, Comando::ConfigurarBalanca}, {SpeedButton6, Comando::ConfigurarLeitor},
         {bSelecionaLote, Comando::SelecionaLote},  {SpeedButton8, Comando::ProximoLote},
-        {bDigitarLote, Comando::DigitarLote}};
+        {bDigitarLote, Comando::DigitarLote},      {btnCarregarGRF, Comando::CarregarGRF}};
     for (const auto &[botao, comando] : botoes)
         ExceptionGuard::connect(botao, &QAbstractButton::clicked, this, [this, c = comando] { m_estacao.comando(c); });
 
