@@ -440,9 +440,15 @@ TEST_P(PesagemGraxariaTest, ABadgeReadFromTheSerialReaderRecordsTheAnimal)
     qputenv("ZEPRA_PORTS", QStringLiteral("COM8=%1").arg(leitor.caminho()).toUtf8());
     exec("UPDATE zepra_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', bits_segundos_leitor = 19200, "
          "bits_dados_leitor = 8, bits_parada_leitor = 2, paridade_leitor = 'Nenhum', controle_fluxo_leitor = 'Nenhum'");
+    // The station's classification reader holds the same port, as the
+    // station opens it from the same settings.
+    PortaSerial &leitorEstacao = aberta.estacao->conexoes().ComPortLeitor;
+    leitorEstacao.setPorta(QStringLiteral("COM8"));
+    ASSERT_TRUE(leitorEstacao.abre());
     const bool aberto = controlador->FormShow();
     qunsetenv("ZEPRA_PORTS");
     ASSERT_TRUE(aberto);
+    EXPECT_FALSE(leitorEstacao.isOpen());
     EXPECT_EQ(leitor.velocidade(), 19200);
     EXPECT_TRUE(leitor.doisBitsParada());
 
@@ -460,6 +466,9 @@ TEST_P(PesagemGraxariaTest, ABadgeReadFromTheSerialReaderRecordsTheAnimal)
     EXPECT_EQ(carcacas(), 2);
     controlador->FormClose();
     EXPECT_FALSE(controlador->leitor().aberto());
+    // The station reads its classification messages again.
+    EXPECT_TRUE(leitorEstacao.isOpen());
+    leitorEstacao.fecha();
 }
 
 // Without reader settings for the station nor a reader port file the

@@ -79,12 +79,19 @@ bool PesagemGraxaria::FormShow()
     } catch (const std::exception &) {
         // Without the reader's settings the badge is typed.
     }
+    PortaSerial &leitorEstacao = m_estacao.conexoes().ComPortLeitor;
+    m_leitorEstacaoFechado = leitorEstacao.isOpen();
+    if (m_leitorEstacaoFechado)
+        leitorEstacao.fecha();
     return m_leitor.abre(linha, ArquivoPastaTrabalho(ConexoesEstacao::arquivoPortaLeitor()));
 }
 
 void PesagemGraxaria::FormClose()
 {
     m_leitor.fecha();
+    if (m_leitorEstacaoFechado)
+        m_estacao.conexoes().ComPortLeitor.abre();
+    m_leitorEstacaoFechado = false;
 }
 
 void PesagemGraxaria::alternaManual()

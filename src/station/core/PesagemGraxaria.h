@@ -46,7 +46,10 @@ public:
     // The form's show: the reader's settings for the station and company
     // (Q_ParametroLeitor) or, without a serial reader there, the reader's
     // section of PORT_LEITOR.INI of the working directory; the port opened.
-    // False when the reader is not open (the badge is then typed).
+    // False when the reader is not open (the badge is then typed).  The
+    // station's classification reader, which holds the same port, is closed
+    // meanwhile (its messages could not be applied under this screen) and
+    // opened again when the screen closes.
     bool FormShow();
     void FormClose();
 
@@ -95,6 +98,7 @@ private:
     EtapaEstacao m_etapa;
     LeitorCracha m_leitor;
     bool m_manual = false;
+    bool m_leitorEstacaoFechado = false;
     std::unique_ptr<Query> m_registro;
     std::unique_ptr<DiarioPesagem> m_diario;
 };
