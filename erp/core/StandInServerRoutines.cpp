@@ -283,6 +283,12 @@ void StandInServerRoutines::geraCarcacaGraxaria(double idEspecieGado, int codigo
     if (loteDoRegistro.isNull() || loteDoRegistro.toDouble() != idLoteAbate)
         throw ModuleError(QStringLiteral("Registro de abate %1 inexistente, de outro lote ou já pesado.").arg(qlonglong(idRegistroAbate)));
 
+    const QString sexo = Query(m_dataModule, QStringLiteral("SELECT sexo FROM zepra_pec.especie_gado WHERE id_especie_gado = :id"))
+                             .bind(QStringLiteral("id"), idEspecieGado)
+                             .scalar()
+                             .toString()
+                             .trimmed()
+                             .toUpper();
     const QString sequencia = QStringLiteral("zepra_pec.sq_carcaca_pesagem");
     qlonglong id = 0;
     {
@@ -298,11 +304,21 @@ void StandInServerRoutines::geraCarcacaGraxaria(double idEspecieGado, int codigo
                                                          "WHERE id_endereco_almoxarifado = :id"))
                            .bind(QStringLiteral("id"), chaveOuNula(idEnderecoAlmoxarifado))
                            .scalar();
+    // The weight class of an animal without weight: the company's active
+    // class of the species that holds 0 kg (none when it has no such class).
+    const QVariant classe = Query(m_dataModule, QStringLiteral("SELECT MIN(id_classificacao_pesagem) FROM zepra_pec.classificacao_pesagem "
+                                                              "WHERE codigo_empresa = :empresa AND id_especie_gado = :especie "
+                                                              "AND ativo = 1 AND peso_inicial <= 0 AND peso_final >= 0"))
+                                .bind(QStringLiteral("empresa"), codigoEmpresa)
+                                .bind(QStringLiteral("especie"), idEspecieGado)
+                                .scalar();
     Query(m_dataModule, QStringLiteral("INSERT INTO zepra_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, carcaca1, carcaca2, "
                                        "peso1, peso2, id_especie_gado, id_qualidade_carcaca, id_tipificacao_gado, id_tipificacao_carcaca, "
-                                       "codigo_almoxarifado, id_endereco_almoxarifado, impresso, nome_terminal, condenado) "
+                                       "codigo_almoxarifado, id_endereco_almoxarifado, impresso, nome_terminal, condenado, "
+                                       "id_classificacao_pesagem) "
                                        "VALUES (:id, :lote, :c1, :c2, 0, 0, :especie, :qualidade, :tipificacao, :tipcarcaca, "
-                                       ":almox, :endereco, 0, :terminal, 0)"))
+                                       ":almox, :endereco, 0, :terminal, 0, :classe)"))
+        .bind(QStringLiteral("classe"), classe)
         .bind(QStringLiteral("id"), id)
         .bind(QStringLiteral("lote"), idLoteAbate)
         .bind(QStringLiteral("c1"), carcaca1)
@@ -323,6 +339,15 @@ void StandInServerRoutines::geraCarcacaGraxaria(double idEspecieGado, int codigo
     Query(m_dataModule, QStringLiteral("UPDATE zepra_pec.registro_abate SET id_carcaca_pesagem = :id WHERE id_registro_abate = :registro"))
         .bind(QStringLiteral("id"), id)
         .bind(QStringLiteral("registro"), idRegistroAbate)
+        .exec();
+    // The head counts as sent to the rendering plant: among the lot's male
+    // heads for a male species, else among the female ones.
+    const bool macho = sexo == QLatin1String("M");
+    Query(m_dataModule, QStringLiteral("UPDATE zepra_pec.lote_abate SET qtde_graxa_boi = COALESCE(qtde_graxa_boi, 0) + :boi, "
+                                       "qtde_graxa_vaca = COALESCE(qtde_graxa_vaca, 0) + :vaca WHERE id_lote_abate = :lote"))
+        .bind(QStringLiteral("boi"), macho ? 1 : 0)
+        .bind(QStringLiteral("vaca"), macho ? 0 : 1)
+        .bind(QStringLiteral("lote"), idLoteAbate)
         .exec();
     unit.commit();
 }

@@ -6,7 +6,7 @@ class TDataModule_Library;
 
 // The ERP's server routines carried out by the stand-in, on the module's
 // connection (SQLite or PostgreSQL), with the effects the module relies on.
-class StandInServerRoutines final : public ErpServerRoutines
+class StandInServerRoutines : public ErpServerRoutines
 {
 public:
     explicit StandInServerRoutines(TDataModule_Library &dataModule);

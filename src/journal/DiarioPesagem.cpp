@@ -83,6 +83,13 @@ EntradaDiario DiarioPesagem::registraFator(const QString &estacao, const QString
     return acrescenta(estacao, entrada);
 }
 
+EntradaDiario DiarioPesagem::registraGraxaria(const QString &estacao, const QVariant &idCarcacaPesagem)
+{
+    EntradaDiario entrada;
+    entrada.define(E::Evento, E::graxaria);
+    return anexa(estacao, entrada, idCarcacaPesagem, {});
+}
+
 EntradaDiario DiarioPesagem::acrescenta(const QString &estacao, EntradaDiario entrada)
 {
     return anexa(estacao, entrada, QVariant(), {});

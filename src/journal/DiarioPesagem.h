@@ -49,8 +49,12 @@ public:
     EntradaDiario registraFator(const QString &estacao, const QString &tipoFator, const QVariant &fatorAntes,
                                 const QString &alteracao);
 
+    // An animal sent to the rendering plant, whose carcass row the caller's
+    // unit has just stored: the entry holds the row's values as stored.
+    EntradaDiario registraGraxaria(const QString &estacao, const QVariant &idCarcacaPesagem);
+
     // Appends any entry to a station's chain: the station, sequence, server
-    // time and hashes are filled here.  The rendering entry comes in here.
+    // time and hashes are filled here.
     EntradaDiario acrescenta(const QString &estacao, EntradaDiario entrada);
 
     // The event a stored row records (pure; see registraGravacao).

@@ -34,7 +34,7 @@ struct LinhaAtual {
 bool alteraCarcaca(const QString &evento)
 {
     return evento == E::banda1 || evento == E::banda2 || evento == E::unica || evento == E::carcaca
-        || evento == E::estorno;
+        || evento == E::estorno || evento == E::graxaria;
 }
 
 } // namespace

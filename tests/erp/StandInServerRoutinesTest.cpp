@@ -101,7 +101,7 @@ TEST_P(StandInServerRoutinesTest, InconsistenciesAreWrittenThenCleared)
 
 TEST_P(StandInServerRoutinesTest, RenderingAnimalGetsItsCarcassAndItsBadgeRowIsUsed)
 {
-    exec(QStringLiteral("INSERT INTO zepra_pec.especie_gado (id_especie_gado, descricao, pesagem) VALUES (3, 'Boi', 'D')"));
+    exec(QStringLiteral("INSERT INTO zepra_pec.especie_gado (id_especie_gado, descricao, pesagem, sexo) VALUES (3, 'Boi', 'D', 'M')"));
     for (int seq : {1, 2})
         exec(QStringLiteral("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, cracha) VALUES (?, 4711, ?, ?, ?)"),
              {100 + seq, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), seq, QStringLiteral("B%1").arg(seq)});
@@ -110,6 +110,9 @@ TEST_P(StandInServerRoutinesTest, RenderingAnimalGetsItsCarcassAndItsBadgeRowIsU
     ASSERT_FALSE(id.isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT id_carcaca_pesagem FROM zepra_pec.registro_abate WHERE id_registro_abate = 102")).toLongLong(), id.toLongLong());
     EXPECT_TRUE(scalar(QStringLiteral("SELECT id_carcaca_pesagem FROM zepra_pec.registro_abate WHERE id_registro_abate = 101")).isNull());
+    // The head is one more of the lot's male heads sent to the rendering plant.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(qtde_graxa_boi, 0) * 10 + COALESCE(qtde_graxa_vaca, 0) FROM zepra_pec.lote_abate "
+                                    "WHERE id_lote_abate = 4711")).toInt(), 10);
     // The row is no longer free: a second call is refused and stores nothing.
     EXPECT_THROW(routines().geraCarcacaGraxaria(3, 1, 43, 44, QVariant(), QVariant(), 4711, QVariant(), QVariant(), 102, QStringLiteral("B1")), ModuleError);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem")).toInt(), 1);

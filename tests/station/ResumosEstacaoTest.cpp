@@ -345,7 +345,9 @@ TEST_P(ResumosEstacaoTest, TheRenderingEntryChecksTheHeadsLeftAndTheDestination)
         abre();
         TelasGraxariaGravadas telas([this] { exec("UPDATE zepra_pec.lote_abate SET qtde_graxa_boi = 4 WHERE id_lote_abate = 500"); });
         estacao->setGraxaria(&telas);
-        estacao->Q_Principal().setValue(QStringLiteral("ID_TIPIFICACAO_GADO"), c.destinoDoRegistro);
+        // The destination chosen in the list decides, not the working record's.
+        estacao->Q_Principal().setValue(QStringLiteral("ID_TIPIFICACAO_GADO"), 3 - c.destinoDoRegistro);
+        estacao->consultas().Q_SiglaTipificacao.locate(QStringLiteral("ID_TIPIFICACAO_GADO"), c.destinoDoRegistro);
         tela.habilita(C::Destino, true);
         tela.mostra(C::Destino, true);
         tela.focado.clear();

@@ -7,6 +7,7 @@
 #include "TF_PesagemAbateDetalheParametro.h"
 #include "TF_PesagemAbateQuantidadeGraxaria.h"
 #include "TelaEstacaoWidgets.h"
+#include "TF_PesquisaGlobal5.h"
 
 #include <QDir>
 #include <QSpinBox>
@@ -121,6 +122,71 @@ TEST_P(QuantidadeGraxariaFormTest, TheStationsScreenAsksTheReprintCountWithThatD
     });
     EXPECT_EQ(tela.pedeQuantidadeCabecas(estado), 3);
     EXPECT_EQ(estado.qde_cabeca, 3);
+}
+
+TEST_P(QuantidadeGraxariaFormTest, F3OpensTheLookupOfTheLotsReceivedSpeciesOfTheFieldsSexWhileItsButtonIsEnabled)
+{
+    // Received for the lot: BOI (male) and VACA (female); TOURO is male but
+    // not received.
+    exec("INSERT INTO zepra_pec.especie_gado (id_especie_gado, descricao, pesagem, sexo, ativo) VALUES (3, 'TOURO', 'D', 'M', 1)");
+    exec("INSERT INTO zepra_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (900, 100)");
+    exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade) "
+         "VALUES (1, 900, 1, 10)");
+    exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade) "
+         "VALUES (2, 900, 2, 10)");
+    TF_PesquisaGlobal5 pesquisa;
+    F_PesquisaGlobal5 = &pesquisa;
+    struct Caso {
+        const char *nome;
+        bool alteracaoPermitida;
+        bool femea;
+        const char *oferecidas; // the codes the lookup offers; empty: no lookup
+        const char *especie;     // the field afterwards (null: as it was)
+        const char *descricao;
+    };
+    const Caso casos[] = {
+        {"male field", true, false, "1", "1", "BOI"},
+        {"female field", true, true, "2", "2", "VACA"},
+        {"read-only screen: no lookup", false, false, "", nullptr, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("UPDATE zepra_pec.lote_abate SET id_especie_graxa_macho = NULL, id_especie_graxa_femea = NULL");
+        QuantidadeGraxaria quantidades(500);
+        TF_PesagemAbateQuantidadeGraxaria tela(quantidades);
+        tela.controller().setRightsReader([&] {
+            DetailGridController::Rights direitos;
+            direitos.noUpdate = !c.alteracaoPermitida;
+            return direitos;
+        });
+        QStringList oferecidas;
+        QString antes, especie, descricao;
+        bool botaoHabilitado = true;
+        whenModal([&](QWidget *) {
+            DBEdit *campo = c.femea ? tela.edtEspecieFemea : tela.edtEspecieMacho;
+            botaoHabilitado = (c.femea ? tela.btnEspecieFemea : tela.btnEspecieMacho)->isEnabled();
+            campo->setFocus();
+            antes = campo->text();
+            if (c.alteracaoPermitida) {
+                whenModal([&](QWidget *) {
+                    for (int linha = 0; linha < pesquisa.Query->recordCount(); ++linha)
+                        oferecidas << pesquisa.Query->value(linha, 0).toString();
+                    pesquisa.B_OK->click();
+                }, &tela);
+            }
+            QTest::keyClick(campo, Qt::Key_F3);
+            especie = campo->text();
+            descricao = (c.femea ? tela.edtDescEspecieFemea : tela.edtDescEspecieMacho)->text();
+            // The chosen species is saved; a read-only screen just closes.
+            (c.alteracaoPermitida ? tela.B_Grava : tela.B_Sair)->click();
+        });
+        tela.edita();
+        EXPECT_EQ(botaoHabilitado, c.alteracaoPermitida);
+        EXPECT_EQ(oferecidas.join('|'), QString::fromLatin1(c.oferecidas));
+        EXPECT_EQ(especie, c.especie ? QString::fromLatin1(c.especie) : antes);
+        EXPECT_EQ(descricao, QString::fromLatin1(c.descricao));
+    }
+    F_PesquisaGlobal5 = nullptr;
 }
 
 ZEPRA_ON_ALL_DATABASES(QuantidadeGraxariaFormTest);

@@ -159,10 +159,12 @@ void OracleServerRoutines::geraCarcacaGraxaria(double idEspecieGado, int codigoE
                                                const QVariant &idEnderecoAlmoxarifado, double idRegistroAbate,
                                                const QString &estacaoTrabalho)
 {
+    // No COMMIT in the block: the caller's unit (the lot's numbering and
+    // the journal's entry) commits the rendering animal with them.
     run(QStringLiteral("BEGIN zepra_pec.pkg_carcaca_pesagem.gera_carcaca_graxaria(:p_id_especie_gado, :p_codigo_empresa, "
                        ":p_carcaca1, :p_carcaca2, :p_id_qualidade_carcaca, :p_id_tipificacao_gado, :p_id_lote_abate, "
                        ":p_id_tipificacao_carcaca, :p_id_endereco_almoxarifado, :p_id_registro_abate, :p_estacao_trabalho); "
-                       "COMMIT; END;"),
+                       "END;"),
         {{QStringLiteral("p_id_especie_gado"), idEspecieGado},
          {QStringLiteral("p_codigo_empresa"), double(codigoEmpresa)},
          {QStringLiteral("p_carcaca1"), double(carcaca1)},

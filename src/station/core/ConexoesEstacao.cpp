@@ -11,17 +11,6 @@
 
 namespace {
 
-// The reader takes only these speeds from the raw row.
-bool velocidadeLeitor(qint32 baud)
-{
-    switch (baud) {
-    case 2400: case 4800: case 9600: case 14400: case 19200: case 38400:
-        return true;
-    default:
-        return false;
-    }
-}
-
 TControleFluxo fluxoAtual(const PortaSerial &porta)
 {
     switch (porta.fluxo()) {
@@ -131,18 +120,9 @@ void ConexoesEstacao::configuraLeitorSerial()
 {
     if (!leitorSerialConfigurado())
         return;
-    const QString porta = bruto(QStringLiteral("PORTA_LEITOR")).toString().trimmed();
-    if (!PortaSerialExiste(porta))
+    const GrupoSerial grupo = GrupoSerial::leitorDaLinha(m_bruto, fluxoAtual(ComPortLeitor));
+    if (!PortaSerialExiste(grupo.Porta))
         return;
-    GrupoSerial grupo;
-    grupo.Porta = porta;
-    const qint32 velocidade = bruto(QStringLiteral("BITS_SEGUNDOS_LEITOR")).toInt();
-    grupo.BitsSegundos = velocidadeLeitor(velocidade) ? velocidade : 0;
-    grupo.BitsDados = bruto(QStringLiteral("BITS_DADOS_LEITOR")).toInt();
-    grupo.BitsParada = bruto(QStringLiteral("BITS_PARADA_LEITOR")).toDouble();
-    grupo.Paridade = ParidadePerifericoComoGravada(bruto(QStringLiteral("PARIDADE_LEITOR")).toString());
-    grupo.ControleFluxo =
-        ControleFluxoComoGravado(bruto(QStringLiteral("CONTROLE_FLUXO_LEITOR")).toString(), fluxoAtual(ComPortLeitor));
     ComPortLeitor.aplicaGrupo(grupo);
     ComPortLeitor.abre();
 }

@@ -46,11 +46,10 @@ void EntradaGraxaria::executa()
 
 bool EntradaGraxaria::destinoEhGraxaria() const
 {
-    // The destination of the working record, as its list shows it.
-    LookupDataSet &destinos = m_contexto.consultas.Q_SiglaTipificacao;
-    const QVariant destino = m_contexto.principal.value(QStringLiteral("ID_TIPIFICACAO_GADO"));
-    return !destino.isNull() && destinos.locate(QStringLiteral("ID_TIPIFICACAO_GADO"), destino)
-           && destinos.value(QStringLiteral("GRAXARIA")).toInt() == 1;
+    // The destination chosen in the "Destino" list: the one the rendering
+    // weighing then stores.
+    const LookupDataSet &destinos = m_contexto.consultas.Q_SiglaTipificacao;
+    return destinos.isOpen() && destinos.currentRow() >= 0 && destinos.value(QStringLiteral("GRAXARIA")).toInt() == 1;
 }
 
 void EntradaGraxaria::focaDestino()

@@ -2,9 +2,12 @@
 
 #include "DBEdit.h"
 #include "ExceptionGuard.h"
+#include "LookupStatement.h"
 #include "QuantidadeGraxaria.h"
+#include "TelaEstacaoWidgets.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -35,21 +38,34 @@ TF_PesagemAbateQuantidadeGraxaria::TF_PesagemAbateQuantidadeGraxaria(QuantidadeG
     edtQuantidadeMacho = edit("edtQuantidadeMacho", QStringLiteral("QTDE_GRAXA_BOI"), false);
     edtQtdeFemea = edit("edtQtdeFemea", QStringLiteral("QTDE_GRAXA_VACA"), false);
 
+    const auto botao = [this](const char *nome) {
+        auto *b = new QToolButton(clientArea());
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QStringLiteral("Pesquisar (F3)"));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    btnEspecieMacho = botao("btnEspecieMacho");
+    btnEspecieFemea = botao("btnEspecieFemea");
+
     auto *grade = new QGridLayout(clientArea());
-    const QList<std::tuple<QString, DBEdit *, DBEdit *>> linhas = {
-        {QStringLiteral("Espécie Macho"), edtEspecieMacho, edtDescEspecieMacho},
-        {QStringLiteral("Espécie Fêmea"), edtEspecieFemea, edtDescEspecieFemea},
-        {QStringLiteral("Quantidade Macho"), edtQuantidadeMacho, nullptr},
-        {QStringLiteral("Quantidade Fêmea"), edtQtdeFemea, nullptr}};
+    const QList<std::tuple<QString, DBEdit *, QToolButton *, DBEdit *>> linhas = {
+        {QStringLiteral("Espécie Macho"), edtEspecieMacho, btnEspecieMacho, edtDescEspecieMacho},
+        {QStringLiteral("Espécie Fêmea"), edtEspecieFemea, btnEspecieFemea, edtDescEspecieFemea},
+        {QStringLiteral("Quantidade Macho"), edtQuantidadeMacho, nullptr, nullptr},
+        {QStringLiteral("Quantidade Fêmea"), edtQtdeFemea, nullptr, nullptr}};
     int linha = 0;
-    for (const auto &[rotulo, campo, descricao] : linhas) {
+    for (const auto &[rotulo, campo, pesquisa, descricao] : linhas) {
         grade->addWidget(new QLabel(rotulo, clientArea()), linha, 0);
         grade->addWidget(campo, linha, 1);
+        if (pesquisa)
+            grade->addWidget(pesquisa, linha, 2);
         if (descricao)
-            grade->addWidget(descricao, linha, 2);
+            grade->addWidget(descricao, linha, 3);
         ++linha;
     }
-    grade->setColumnStretch(2, 1);
+    grade->setColumnStretch(3, 1);
     grade->setRowStretch(linha, 1);
     setTabOrder(edtEspecieMacho, edtEspecieFemea);
     setTabOrder(edtEspecieFemea, edtQuantidadeMacho);
@@ -58,6 +74,8 @@ TF_PesagemAbateQuantidadeGraxaria::TF_PesagemAbateQuantidadeGraxaria(QuantidadeG
 
     for (const auto &[campo, sexo] : {std::pair{edtEspecieMacho, Sexo::Macho}, std::pair{edtEspecieFemea, Sexo::Femea}})
         ExceptionGuard::connect(campo, &DBEdit::exited, this, [this, sexo](DBEdit *) { m_quantidades.saiEspecie(sexo); });
+    ExceptionGuard::connect(btnEspecieMacho, &QToolButton::clicked, this, [this] { pesquisaEspecie(Sexo::Macho); });
+    ExceptionGuard::connect(btnEspecieFemea, &QToolButton::clicked, this, [this] { pesquisaEspecie(Sexo::Femea); });
     for (DBEdit *campo : {edtEspecieMacho, edtEspecieFemea, edtQuantidadeMacho, edtQtdeFemea})
         ExceptionGuard::connect(campo, &QLineEdit::textEdited, this, [campo](const QString &texto) {
             if (texto != texto.toUpper())
@@ -69,4 +87,29 @@ TF_PesagemAbateQuantidadeGraxaria::TF_PesagemAbateQuantidadeGraxaria(QuantidadeG
 int TF_PesagemAbateQuantidadeGraxaria::edita()
 {
     return AlteraRegistro(&m_quantidades.lote());
+}
+
+void TF_PesagemAbateQuantidadeGraxaria::pesquisaEspecie(Sexo sexo)
+{
+    QToolButton *botao = sexo == Sexo::Macho ? btnEspecieMacho : btnEspecieFemea;
+    DBEdit *campo = sexo == Sexo::Macho ? edtEspecieMacho : edtEspecieFemea;
+    if (!botao->isEnabled())
+        return;
+    campo->setFocus();
+    const QVariant especie = TelaEstacaoWidgets::pesquisaVinculada(
+        QuantidadeGraxaria::consultaEspecies(sexo),
+        {{QStringLiteral("ID_LOTE_ABATE"), m_quantidades.lote().value(QStringLiteral("ID_LOTE_ABATE"))}}, {}, 1, QString(), 0,
+        TF_PesquisaGlobal5::pgWordSearch, 2, LookupStatement::Contendo);
+    if (!especie.isNull())
+        m_quantidades.escolheEspecie(sexo, especie);
+}
+
+bool TF_PesagemAbateQuantidadeGraxaria::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3
+        && (watched == edtEspecieMacho || watched == edtEspecieFemea)) {
+        ExceptionGuard::run([&] { pesquisaEspecie(watched == edtEspecieMacho ? Sexo::Macho : Sexo::Femea); });
+        return true;
+    }
+    return TF_DetailGrid5::eventFilter(watched, event);
 }

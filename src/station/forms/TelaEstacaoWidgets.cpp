@@ -215,6 +215,14 @@ QVariant TelaEstacaoWidgets::pesquisa(const QString &sql, const QVariantMap &val
                                       const std::function<void(QSqlRecord &)> &calculo, int campoResultado,
                                       const QString &campoOrdem, int alargamento)
 {
+    return pesquisaVinculada(sql, valores, calculo, campoResultado, campoOrdem, alargamento);
+}
+
+QVariant TelaEstacaoWidgets::pesquisaVinculada(const QString &sql, const QVariantMap &valores,
+                                               const std::function<void(QSqlRecord &)> &calculo, int campoResultado,
+                                               const QString &campoOrdem, int alargamento, TF_PesquisaGlobal5::pgStyle estilo,
+                                               int campoPadrao, int operadorPadrao)
+{
     if (!F_PesquisaGlobal5)
         throw ModuleError(QStringLiteral("A tela de pesquisa não foi criada."));
     TF_PesquisaGlobal5 &dialogo = *F_PesquisaGlobal5;
@@ -238,7 +246,7 @@ QVariant TelaEstacaoWidgets::pesquisa(const QString &sql, const QVariantMap &val
         consulta.setParam(it.key(), it.value());
     consulta.setOnCalcFields(calculo);
     dialogo.resize(dialogo.width() + alargamento, dialogo.height());
-    return dialogo.Open(sql, campoResultado, 1, 1, TF_PesquisaGlobal5::pgSingle, campoOrdem);
+    return dialogo.Open(sql, campoResultado, campoPadrao, operadorPadrao, estilo, campoOrdem);
 }
 
 bool TelaEstacaoWidgets::configuraPortaSerial(PortaSerial &porta)

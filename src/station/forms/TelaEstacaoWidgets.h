@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstacaoTela.h"
+#include "TF_PesquisaGlobal5.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,15 @@ public:
     QString pedeTexto(const QString &titulo, const QString &rotulo, bool *ok) override;
     QVariant pesquisa(const QString &sql, const QVariantMap &valores, const std::function<void(QSqlRecord &)> &calculo,
                       int campoResultado, const QString &campoOrdem, int alargamento) override;
+    // The module's lookup dialog over a statement with values bound by name
+    // (cleared afterwards, so that no other lookup inherits them): the
+    // chosen row's campoResultado-th column, null when cancelled.  Word
+    // search starts on campoPadrao with operadorPadrao.
+    static QVariant pesquisaVinculada(const QString &sql, const QVariantMap &valores,
+                                      const std::function<void(QSqlRecord &)> &calculo, int campoResultado,
+                                      const QString &campoOrdem, int alargamento,
+                                      TF_PesquisaGlobal5::pgStyle estilo = TF_PesquisaGlobal5::pgSingle, int campoPadrao = 1,
+                                      int operadorPadrao = 1);
     bool configuraPortaSerial(PortaSerial &porta) override;
     bool confirmaCarcacaForaSequencia(const QString &carcacaEsperada, const QString &carcacaNaBalanca) override;
     int pedeQuantidadeCabecas(EstadoEstacao &estado) override;

@@ -2,9 +2,19 @@
 
 #include "ListaLotesEstacao.h"
 #include "QuantidadeGraxaria.h"
+#include "TF_PesagemAbateDetalheGraxaria.h"
 #include "TF_PesagemAbateQuantidadeGraxaria.h"
 
-TelasGraxariaWidgets::TelasGraxariaWidgets(ListaLotesEstacao &lista, QWidget *janela) : m_lista(lista), m_janela(janela) {}
+TelasGraxariaWidgets::TelasGraxariaWidgets(EstacaoPesagem &estacao, ListaLotesEstacao &lista, QWidget *janela)
+    : m_estacao(estacao), m_lista(lista), m_janela(janela)
+{
+}
+
+void TelasGraxariaWidgets::pesagemGraxaria()
+{
+    TF_PesagemAbateDetalheGraxaria tela(m_estacao, m_janela);
+    tela.exec();
+}
 
 void TelasGraxariaWidgets::quantidadesGraxaria()
 {
