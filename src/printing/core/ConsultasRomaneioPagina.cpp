@@ -1,0 +1,198 @@
+#include "ConsultasRomaneioPagina.h"
+
+#include "ArredondaPeso.h"
+#include "Dialect.h"
+#include "ErpServerRoutines.h"
+#include "PesoDescontado.h"
+#include "Query.h"
+#include "TDataModule_Library.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString texto(const Query &q, const QString &campo)
+{
+    return q.value(campo).toString().trimmed();
+}
+
+double numero(const Query &q, const QString &campo)
+{
+    return q.value(campo).toDouble();
+}
+
+} // namespace
+
+ConsultasRomaneioPagina::ConsultasRomaneioPagina(TDataModule_Library &dataModule) : m_dm(dataModule) {}
+
+TotalRomaneio ConsultasRomaneioPagina::totais(double totalFinal, int quantidade)
+{
+    TotalRomaneio t;
+    t.totalFinal = totalFinal;
+    t.quantidade = quantidade;
+    if (quantidade > 0) {
+        t.media = ArredondaPeso(totalFinal / quantidade, 2, 1);
+        t.mediaArroba = ArredondaPeso(t.media / 15.0, 2, 1);
+    }
+    return t;
+}
+
+LoteRomaneio ConsultasRomaneioPagina::lote(const QVariant &idLoteAbate) const
+{
+    const ErpServerRoutines &r = m_dm.routines();
+    // The display texts are the weighing list's (%1 to %3); the buyer's
+    // agent is shown as the list shows it, by name when it has no trade name.
+    Query q(m_dm, QStringLiteral(
+        "SELECT /*PRG# 7184*/ L.ID_LOTE_ABATE, L.NUMERO_LOTE, L.DATA, L.DATA_INICIO, L.OBSERVACOES,\n"
+        "       COALESCE(D.SIGLA, '') || ' - ' || COALESCE(D.DESCRICAO, '') AS DESCRICAO_DESTINO,\n"
+        "       P.NOME AS PECUARISTA, %1 AS PROPRIEDADE_RURAL, %2 AS CIDADE, CI.UF,\n"
+        "       SUBSTR(E.NOME, 1, 30) AS RAZAO_SOCIAL_EMPRESA, SUBSTR(%3, 1, 200) AS ESPECIE,\n"
+        "       (SELECT COALESCE(SUM(LC.QUANTIDADE), 0) FROM ZEPRA_PEC.LOTE_ABATE_CURRAL LC\n"
+        "          JOIN ZEPRA_PEC.ITEM_RECEBIMENTO_GADO RI ON RI.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO\n"
+        "          JOIN ZEPRA_PEC.RECEBIMENTO_GADO CR ON CR.ID_RECEBIMENTO_GADO = RI.ID_RECEBIMENTO_GADO\n"
+        "         WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
+        "           AND CR.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS CABECAS,\n"
+        "       OC.ID_ORDEM_COMPRA_GADO,\n"
+        "       COALESCE(CASE WHEN POC.EXIBICAO_ASSESSOR_RECEBIMENTO = 'R' THEN A.NOME ELSE A.NOME_FANTASIA END,\n"
+        "                A.NOME) AS COMPRADOR\n"
+        "  FROM ZEPRA_PEC.LOTE_ABATE L\n"
+        "  JOIN ZEPRA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
+        "  JOIN ZEPRA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA\n"
+        "  LEFT JOIN ZEPRA_VEN.ENTIDADE P ON P.ID_ENTIDADE = OC.ID_ENTIDADE_PROPRIETARIO\n"
+        "  LEFT JOIN ZEPRA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL\n"
+        "  LEFT JOIN ZEPRA_FIN.CIDADE CI ON CI.ID_CIDADE = PR.ID_CIDADE\n"
+        "  LEFT JOIN ZEPRA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE\n"
+        "  LEFT JOIN ZEPRA_VEN.ENTIDADE A ON A.ID_ENTIDADE = OC.ID_ENTIDADE_ACESSOR\n"
+        "  LEFT JOIN ZEPRA_PEC.PARAMETRO_ORDEM_COMPRA POC ON POC.CODIGO_EMPRESA = OC.CODIGO_EMPRESA\n"
+        " WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE")
+                     .arg(r.propriedadeRuralLoteCidadeSql(QStringLiteral("L.ID_LOTE_ABATE")),
+                          r.propriedadeRuralLoteSql(QStringLiteral("L.ID_LOTE_ABATE")),
+                          r.especieGadoSql(QStringLiteral("OC.ID_ORDEM_COMPRA_GADO"), QStringLiteral("L.ID_LOTE_ABATE"))));
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).exec();
+    LoteRomaneio l;
+    if (!q.next())
+        return l;
+    l.idLoteAbate = q.value(QStringLiteral("ID_LOTE_ABATE"));
+    l.numeroLote = texto(q, QStringLiteral("NUMERO_LOTE"));
+    l.pecuarista = texto(q, QStringLiteral("PECUARISTA"));
+    l.propriedadeRural = texto(q, QStringLiteral("PROPRIEDADE_RURAL"));
+    l.cidade = texto(q, QStringLiteral("CIDADE"));
+    l.uf = texto(q, QStringLiteral("UF"));
+    l.cabecas = q.value(QStringLiteral("CABECAS")).toInt();
+    l.especie = texto(q, QStringLiteral("ESPECIE"));
+    l.destino = texto(q, QStringLiteral("DESCRICAO_DESTINO"));
+    l.observacoes = texto(q, QStringLiteral("OBSERVACOES"));
+    const QVariant inicio = q.value(QStringLiteral("DATA_INICIO"));
+    // As the list shows it: the time of day now when the weighing has not begun.
+    const QDateTime quando = inicio.isNull() ? QDateTime::currentDateTime() : Dialect::toDateTime(inicio);
+    l.dataInicio = inicio.isNull() ? QString() : quando.toString(QStringLiteral("dd/MM/yyyy"));
+    l.horaInicio = quando.toString(QStringLiteral("HH:mm"));
+    l.dataAbate = Dialect::toDateTime(q.value(QStringLiteral("DATA"))).date();
+    l.razaoSocialEmpresa = texto(q, QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
+    l.comprador = texto(q, QStringLiteral("COMPRADOR"));
+    l.contrato = q.value(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
+    return l;
+}
+
+QList<CarcacaRomaneio> ConsultasRomaneioPagina::Q_Principal_LayoutA(const QVariant &idLoteAbate,
+                                                                    const QString &nomeTerminal) const
+{
+    Query q(m_dm, QStringLiteral(
+        "SELECT /*PRG# 7184*/ C.ID_CARCACA_PESAGEM, C.CARCACA1, C.CARCACA2,\n"
+        "       COALESCE(C.PESO1, 0) AS PESO1, COALESCE(C.PESO2, 0) AS PESO2,\n"
+        "       COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0) AS TOTAL,\n"
+        "       E.DESCRICAO AS ESPECIE, E.PESAGEM AS PESAGEM_UNICA, T.SIGLA\n"
+        "  FROM ZEPRA_PEC.CARCACA_PESAGEM C\n"
+        "  LEFT JOIN ZEPRA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO\n"
+        "  LEFT JOIN ZEPRA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = C.ID_TIPIFICACAO_GADO\n"
+        " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+        "   AND UPPER(C.NOME_TERMINAL) = UPPER(:NOME_TERMINAL)\n"
+        " ORDER BY C.CARCACA1"));
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).bind(QStringLiteral("NOME_TERMINAL"), nomeTerminal).exec();
+    QList<CarcacaRomaneio> out;
+    while (q.next()) {
+        CarcacaRomaneio c;
+        c.carcaca1 = q.value(QStringLiteral("CARCACA1"));
+        c.carcaca2 = q.value(QStringLiteral("CARCACA2"));
+        c.peso1 = numero(q, QStringLiteral("PESO1"));
+        c.peso2 = numero(q, QStringLiteral("PESO2"));
+        c.total = numero(q, QStringLiteral("TOTAL"));
+        c.especie = texto(q, QStringLiteral("ESPECIE"));
+        c.pesagemUnica = texto(q, QStringLiteral("PESAGEM_UNICA")) == QLatin1String("U");
+        c.sigla = texto(q, QStringLiteral("SIGLA"));
+        out << c;
+    }
+    return out;
+}
+
+ConsultasRomaneioPagina::Somas ConsultasRomaneioPagina::Q_ResumoRomaneioAbate(const QVariant &idLoteAbate,
+                                                                              const QString &nomeTerminal) const
+{
+    Query q(m_dm, QStringLiteral(
+        "SELECT /*PRG# 7184*/ COALESCE(SUM(C.PESO1), 0) AS BANDA1, COALESCE(SUM(C.PESO2), 0) AS BANDA2,\n"
+        "       COALESCE(SUM(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0)), 0) AS TOTAL, COUNT(*) AS QUANTIDADE\n"
+        "  FROM ZEPRA_PEC.CARCACA_PESAGEM C\n"
+        " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+        "   AND UPPER(C.NOME_TERMINAL) = UPPER(:NOME_TERMINAL)"));
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).bind(QStringLiteral("NOME_TERMINAL"), nomeTerminal).exec();
+    Somas s;
+    if (q.next()) {
+        s.banda1 = numero(q, QStringLiteral("BANDA1"));
+        s.banda2 = numero(q, QStringLiteral("BANDA2"));
+        s.total = numero(q, QStringLiteral("TOTAL"));
+        s.quantidade = q.value(QStringLiteral("QUANTIDADE")).toInt();
+    }
+    return s;
+}
+
+TotalRomaneio ConsultasRomaneioPagina::Q_TotalLayoutA(const QVariant &idLoteAbate, const QVariant &primeira,
+                                                      const QVariant &ultima) const
+{
+    Query q(m_dm, QStringLiteral(
+        "SELECT /*PRG# 7184*/ COALESCE(SUM(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0)), 0) AS TOTAL_FINAL,\n"
+        "       COUNT(*) AS QTDE_CABECAS\n"
+        "  FROM ZEPRA_PEC.CARCACA_PESAGEM C\n"
+        " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+        "   AND C.ID_CARCACA_PESAGEM BETWEEN :PRIMEIRA AND :ULTIMA"));
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate)
+        .bind(QStringLiteral("PRIMEIRA"), primeira)
+        .bind(QStringLiteral("ULTIMA"), ultima)
+        .exec();
+    if (!q.next())
+        return {};
+    return totais(numero(q, QStringLiteral("TOTAL_FINAL")), q.value(QStringLiteral("QTDE_CABECAS")).toInt());
+}
+
+QList<LinhaRomaneioJ> ConsultasRomaneioPagina::Q_DetalheLayoutJ(const QVariant &idLoteAbate) const
+{
+    Query q(m_dm, QStringLiteral(
+        "SELECT /*PRG# 7184*/ RA.SEQUENCIA_ABATE, E.DESCRICAO AS ESPECIE,\n"
+        "       COALESCE(C.PESO1, 0) AS PESO1, COALESCE(C.PESO2, 0) AS PESO2,\n"
+        "       COALESCE(C.PERCENTUAL_DESCONTO_PESO, 0) AS PERCENTUAL_DESCONTO_PESO,\n"
+        "       T.DESCRICAO AS DESTINO, CP.DESCRICAO AS CLASSIFICACAO\n"
+        "  FROM ZEPRA_PEC.CARCACA_PESAGEM C\n"
+        "  LEFT JOIN ZEPRA_PEC.REGISTRO_ABATE RA ON RA.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM\n"
+        "  LEFT JOIN ZEPRA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO\n"
+        "  LEFT JOIN ZEPRA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = C.ID_TIPIFICACAO_GADO\n"
+        "  LEFT JOIN ZEPRA_PEC.CLASSIFICACAO_PESAGEM CP ON CP.ID_CLASSIFICACAO_PESAGEM = C.ID_CLASSIFICACAO_PESAGEM\n"
+        " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
+        " ORDER BY CASE WHEN RA.SEQUENCIA_ABATE IS NULL THEN 1 ELSE 0 END, RA.SEQUENCIA_ABATE, C.CARCACA1"));
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).exec();
+    QList<LinhaRomaneioJ> out;
+    while (q.next()) {
+        LinhaRomaneioJ l;
+        l.sequencia = q.value(QStringLiteral("SEQUENCIA_ABATE"));
+        l.especie = texto(q, QStringLiteral("ESPECIE"));
+        l.bruto1 = GramasDePeso(numero(q, QStringLiteral("PESO1")));
+        l.bruto2 = GramasDePeso(numero(q, QStringLiteral("PESO2")));
+        l.brutoTotal = l.bruto1 + l.bruto2;
+        const double desconto = numero(q, QStringLiteral("PERCENTUAL_DESCONTO_PESO"));
+        l.liquido1 = PesoDescontado(l.bruto1, desconto);
+        l.liquido2 = PesoDescontado(l.bruto2, desconto);
+        l.liquidoTotal = PesoDescontado(l.brutoTotal, desconto);
+        l.destino = texto(q, QStringLiteral("DESTINO"));
+        l.classificacao = texto(q, QStringLiteral("CLASSIFICACAO"));
+        out << l;
+    }
+    return out;
+}

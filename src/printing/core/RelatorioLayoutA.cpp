@@ -1,0 +1,316 @@
+#include "RelatorioLayoutA.h"
+
+#include "FormatoNumero.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+
+// Device units are tenths of a millimetre (254 dots an inch).
+constexpr int resolucao = 254;
+constexpr double largura = 2100;
+constexpr double altura = 2970;
+constexpr double margem = 100;
+constexpr double conteudo = largura - 2 * margem;
+constexpr double fimCorpo = altura - margem - 80;   // the footer's rule
+constexpr double topoDetalhe = 500;
+constexpr double alturaLinhaDetalhe = 40;
+constexpr double alturaLinha = 45;
+constexpr double larguraColuna = conteudo / 2;
+constexpr int linhasPorColuna = int((fimCorpo - 10 - topoDetalhe) / alturaLinhaDetalhe);
+constexpr int carcacasPorPagina = 2 * linhasPorColuna;
+
+const QString mascaraPeso = QStringLiteral("##,###,##0.00");
+
+QString peso(double valor)
+{
+    return FormatoNumero(mascaraPeso, valor);
+}
+
+QString numeroCarcaca(const QVariant &numero)
+{
+    return numero.isNull() ? QString() : FormatoNumero(QStringLiteral("0000"), numero.toDouble());
+}
+
+// The typification's sigla, Right 2; blank for "N" or none.
+QString sigla(const QString &valor)
+{
+    const QString s = valor.trimmed();
+    if (s.isEmpty() || s == QLatin1String("N"))
+        return QStringLiteral("  ");
+    return s.size() >= 2 ? s.left(2) : s.rightJustified(2);
+}
+
+// Draws the report, or, without a painter, only counts its pages.
+class Desenho
+{
+public:
+    Desenho(const RomaneioLayoutA &r, const QImage &logo, QPainter *painter, int paginas)
+        : m_r(r), m_logo(logo), m_p(painter), m_totalPaginas(paginas)
+    {
+        m_familia = QStringLiteral("DejaVu Sans");
+        m_normal = fonte(8, false);
+        m_negrito = fonte(8, true);
+        m_detalhe = fonte(7, false);
+        m_titulo = fonte(14, true);
+        m_subtitulo = fonte(10, true);
+    }
+
+    int desenha()
+    {
+        const qsizetype n = m_r.carcacas.size();
+        qsizetype i = 0;
+        do {
+            iniciaPagina(true);
+            const qsizetype nestaPagina = qMin<qsizetype>(carcacasPorPagina, n - i);
+            for (qsizetype k = 0; k < nestaPagina; ++k) {
+                const int coluna = int(k / linhasPorColuna);
+                const int linha = int(k % linhasPorColuna);
+                carcaca(m_r.carcacas[i + k], margem + coluna * larguraColuna, topoDetalhe + linha * alturaLinhaDetalhe);
+            }
+            i += nestaPagina;
+            m_y = topoDetalhe + qMin<qsizetype>(nestaPagina, linhasPorColuna) * alturaLinhaDetalhe + 10;
+        } while (i < n);
+        resumo();
+        return m_pagina;
+    }
+
+private:
+    QFont fonte(int pontos, bool negrito) const
+    {
+        QFont f(m_familia);
+        f.setPointSize(pontos);
+        f.setBold(negrito);
+        return f;
+    }
+
+    void texto(double x, double y, double w, const QString &t, const QFont &f, Qt::Alignment a = Qt::AlignLeft)
+    {
+        if (!m_p)
+            return;
+        m_p->setFont(f);
+        m_p->drawText(QRectF(x, y, w, alturaLinha), int(a | Qt::AlignVCenter) | Qt::TextSingleLine, t);
+    }
+    // Right-aligned, ending at x.
+    void direita(double x, double y, const QString &t, const QFont &f, double w = 400)
+    {
+        texto(x - w, y, w, t, f, Qt::AlignRight);
+    }
+    void regua(double y, double x = margem, double w = conteudo)
+    {
+        if (m_p)
+            m_p->drawLine(QPointF(x, y), QPointF(x + w, y));
+    }
+    QString cabe(const QString &t, const QFont &f, double w)
+    {
+        if (!m_p)
+            return t;
+        const QString chave = t + QChar(0) + QString::number(w) + QChar(0) + QString::number(f.pointSize());
+        auto it = m_cabe.constFind(chave);
+        if (it != m_cabe.constEnd())
+            return *it;
+        const QString cortado = QFontMetricsF(f, m_p->device()).elidedText(t, Qt::ElideRight, w);
+        m_cabe.insert(chave, cortado);
+        return cortado;
+    }
+
+    void iniciaPagina(bool comCabecasDetalhe)
+    {
+        if (m_pagina > 0 && m_p)
+            static_cast<QPdfWriter *>(m_p->device())->newPage();
+        ++m_pagina;
+        cabecalho(comCabecasDetalhe);
+        rodape();
+        m_y = comCabecasDetalhe ? topoDetalhe : 450;
+    }
+
+    void cabecalho(bool comCabecasDetalhe)
+    {
+        if (m_p && !m_logo.isNull()) {
+            const QSizeF caixa(350, 150);
+            QSizeF tamanho = m_logo.size().toSizeF();
+            tamanho.scale(caixa, Qt::KeepAspectRatio);
+            m_p->drawImage(QRectF(QPointF(margem, margem), tamanho), m_logo);
+        }
+        texto(margem, margem + 30, conteudo, QStringLiteral("Romaneio de Abate"), m_titulo, Qt::AlignHCenter);
+        const LoteRomaneio &l = m_r.lote;
+        const double y0 = 270;
+        auto campo = [&](double x, double y, const QString &rotulo, double wRotulo, const QString &valor, double w) {
+            texto(x, y, wRotulo, rotulo, m_negrito);
+            texto(x + wRotulo, y, w, cabe(valor, m_normal, w), m_normal);
+        };
+        campo(margem, y0, QStringLiteral("Pecuarista:"), 200, l.pecuarista, 900);
+        campo(1250, y0, QStringLiteral("Lote:"), 130, l.numeroLote, 250);
+        campo(1650, y0, QStringLiteral("Data:"), 110, l.dataInicio, 240);
+        campo(margem, y0 + alturaLinha, QStringLiteral("Propriedade:"), 200, l.propriedadeRural, 500);
+        texto(800, y0 + alturaLinha, 440, cabe(l.cidade, m_normal, 440), m_normal);
+        campo(1250, y0 + alturaLinha, QStringLiteral("UF:"), 130, l.uf, 250);
+        campo(1650, y0 + alturaLinha, QStringLiteral("Hora:"), 110, l.horaInicio, 240);
+        campo(margem, y0 + 2 * alturaLinha, QStringLiteral("Quantidade:"), 200, QString::number(l.cabecas), 400);
+        campo(800, y0 + 2 * alturaLinha, QStringLiteral("Genero:"), 150, l.especie, 1050);
+        campo(margem, y0 + 3 * alturaLinha, QStringLiteral("Destino:"), 200, l.destino, 500);
+        campo(800, y0 + 3 * alturaLinha, QStringLiteral("Observacóes:"), 210, l.observacoes, 990);
+        regua(445);
+        if (!comCabecasDetalhe)
+            return;
+        for (int c = 0; c < 2; ++c) {
+            const double x = margem + c * larguraColuna;
+            const double y = 450;
+            texto(x, y, 200, QStringLiteral("Banda 1"), m_negrito);
+            direita(x + 330, y, QStringLiteral("Peso"), m_negrito);
+            texto(x + 360, y, 200, QStringLiteral("Banda 2"), m_negrito);
+            direita(x + 600, y, QStringLiteral("Peso"), m_negrito);
+            direita(x + 770, y, QStringLiteral("Total"), m_negrito);
+            texto(x + 790, y, 150, QStringLiteral("Espécie"), m_negrito);
+        }
+        regua(topoDetalhe - 2);
+    }
+
+    void carcaca(const CarcacaRomaneio &c, double x, double y)
+    {
+        if (!m_p)
+            return;
+        texto(x, y, 120, numeroCarcaca(c.carcaca1), m_detalhe);
+        direita(x + 330, y, peso(c.peso1), m_detalhe);
+        if (!c.pesagemUnica) {
+            texto(x + 360, y, 120, numeroCarcaca(c.carcaca2), m_detalhe);
+            direita(x + 600, y, peso(c.peso2), m_detalhe);
+        }
+        texto(x + 615, y, 20, QStringLiteral("="), m_detalhe);
+        direita(x + 770, y, peso(c.total), m_detalhe);
+        texto(x + 790, y, 120, cabe(c.especie, m_detalhe, 120), m_detalhe);
+        texto(x + 910, y, 40, sigla(c.sigla), m_detalhe);
+    }
+
+    void rodape()
+    {
+        const double y = fimCorpo + 10;
+        regua(fimCorpo);
+        texto(margem, y, 700, m_r.usuario, m_normal);
+        texto(margem, y, conteudo,
+              QStringLiteral("Emissão: ") + m_r.emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), m_normal,
+              Qt::AlignHCenter);
+        const QString pagina = QStringLiteral("Página %1 de %2").arg(m_pagina).arg(m_totalPaginas);
+        texto(margem, y, conteudo, pagina, m_normal, Qt::AlignRight);
+    }
+
+    // A line of the summary: a new page when it would reach the footer.
+    double linha(double altura = alturaLinha)
+    {
+        if (m_y + altura > fimCorpo - 5)
+            iniciaPagina(false);
+        const double y = m_y;
+        m_y += altura;
+        return y;
+    }
+
+    void totais(const TotalRomaneio &t)
+    {
+        const double y = linha();
+        texto(margem, y, 330, QStringLiteral("Quantidade de Animais"), m_negrito);
+        texto(margem + 340, y, 150, QString::number(t.quantidade), m_normal);
+        texto(margem + 520, y, 100, QStringLiteral("Total"), m_negrito);
+        direita(margem + 950, y, peso(t.totalFinal), m_normal);
+        texto(margem + 960, y, 60, QStringLiteral("Kg"), m_normal);
+        texto(margem + 1060, y, 100, QStringLiteral("Média"), m_negrito);
+        direita(margem + 1450, y, peso(t.media), m_normal);
+        texto(margem + 1460, y, 60, QStringLiteral("Kg"), m_normal);
+        direita(margem + 1780, y, FormatoNumero(QStringLiteral("#,##0.00"), t.mediaArroba), m_normal);
+        texto(margem + 1790, y, 60, QStringLiteral("@"), m_normal);
+    }
+
+    void tabela(const QString &titulo, const QList<LinhaResumoRomaneio> &linhas)
+    {
+        const double x = margem + 50;
+        const double y = linha();
+        texto(x, y, 500, titulo, m_negrito);
+        direita(x + 800, y, QStringLiteral("Quantidade"), m_negrito);
+        direita(x + 1150, y, QStringLiteral("Peso"), m_negrito);
+        direita(x + 1500, y, QStringLiteral("Média"), m_negrito);
+        regua(y + alturaLinha - 2, x, 1500);
+        for (const LinhaResumoRomaneio &l : linhas) {
+            const double yl = linha();
+            texto(x, yl, 500, cabe(l.descricao, m_normal, 500), m_normal);
+            direita(x + 800, yl, FormatoNumero(QStringLiteral("0000"), l.quantidade), m_normal);
+            direita(x + 1150, yl, peso(l.peso), m_normal);
+            direita(x + 1500, yl, peso(l.media), m_normal);
+        }
+        linha(15);
+    }
+
+    void resumo()
+    {
+        double y = linha(15);
+        regua(y);
+        y = linha();
+        const double colunas[] = {margem + 300, margem + 700, margem + 1100, margem + 1500};
+        direita(colunas[0], y, QStringLiteral("Banda 1"), m_negrito);
+        direita(colunas[1], y, QStringLiteral(" Banda 2"), m_negrito);
+        direita(colunas[2], y, QStringLiteral("P.Total"), m_negrito);
+        direita(colunas[3], y, QStringLiteral("Quantidade"), m_negrito);
+        y = linha();
+        direita(colunas[0], y, peso(m_r.somaBanda1), m_normal);
+        direita(colunas[1], y, peso(m_r.somaBanda2), m_normal);
+        direita(colunas[2], y, peso(m_r.somaTotal), m_normal);
+        direita(colunas[3], y, QString::number(m_r.quantidade), m_normal);
+        linha(20);
+        y = linha(60);
+        texto(margem, y, conteudo, QStringLiteral("Totalização de Lote"), m_subtitulo);
+        totais(m_r.totalLote);
+        for (const ResumoEspecieRomaneio &e : m_r.especies) {
+            linha(20);
+            y = linha(55);
+            texto(margem, y, conteudo, e.descricao, m_subtitulo);
+            regua(y + 50);
+            totais(e.totais);
+            tabela(QStringLiteral("Classificação"), e.classificacoes);
+            tabela(QStringLiteral("Tipificação"), e.tipificacoes);
+            tabela(QStringLiteral("Qualidade"), e.qualidades);
+        }
+    }
+
+    const RomaneioLayoutA &m_r;
+    const QImage &m_logo;
+    QPainter *m_p;
+    int m_totalPaginas;
+    int m_pagina = 0;
+    double m_y = 0;
+    QString m_familia;
+    QFont m_normal, m_negrito, m_detalhe, m_titulo, m_subtitulo;
+    QHash<QString, QString> m_cabe;
+};
+
+} // namespace
+
+QByteArray RelatorioLayoutA::pdf(const RomaneioLayoutA &romaneio)
+{
+    const QImage logo = romaneio.logotipo.isEmpty() ? QImage() : QImage::fromData(romaneio.logotipo);
+    const int paginas = Desenho(romaneio, logo, nullptr, 0).desenha();
+
+    QByteArray documento;
+    QBuffer saida(&documento);
+    saida.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&saida);
+        pdf.setResolution(resolucao);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setTitle(QStringLiteral("Romaneio de Abate"));
+        pdf.setCreator(QStringLiteral("Pesagem de Carcaças"));
+        QPainter painter(&pdf);
+        QPen pena(Qt::black);
+        pena.setWidthF(2);
+        painter.setPen(pena);
+        Desenho(romaneio, logo, &painter, paginas).desenha();
+        painter.end();
+    }
+    saida.close();
+    return documento;
+}
