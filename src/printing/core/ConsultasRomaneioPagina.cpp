@@ -1,6 +1,5 @@
 #include "ConsultasRomaneioPagina.h"
 
-#include "ArredondaPeso.h"
 #include "Dialect.h"
 #include "ErpServerRoutines.h"
 #include "PesoDescontado.h"
@@ -24,18 +23,6 @@ double numero(const Query &q, const QString &campo)
 } // namespace
 
 ConsultasRomaneioPagina::ConsultasRomaneioPagina(TDataModule_Library &dataModule) : m_dm(dataModule) {}
-
-TotalRomaneio ConsultasRomaneioPagina::totais(double totalFinal, int quantidade)
-{
-    TotalRomaneio t;
-    t.totalFinal = totalFinal;
-    t.quantidade = quantidade;
-    if (quantidade > 0) {
-        t.media = ArredondaPeso(totalFinal / quantidade, 2, 1);
-        t.mediaArroba = ArredondaPeso(t.media / 15.0, 2, 1);
-    }
-    return t;
-}
 
 LoteRomaneio ConsultasRomaneioPagina::lote(const QVariant &idLoteAbate) const
 {
@@ -143,24 +130,6 @@ ConsultasRomaneioPagina::Somas ConsultasRomaneioPagina::Q_ResumoRomaneioAbate(co
         s.quantidade = q.value(QStringLiteral("QUANTIDADE")).toInt();
     }
     return s;
-}
-
-TotalRomaneio ConsultasRomaneioPagina::Q_TotalLayoutA(const QVariant &idLoteAbate, const QVariant &primeira,
-                                                      const QVariant &ultima) const
-{
-    Query q(m_dm, QStringLiteral(
-        "SELECT /*PRG# 7184*/ COALESCE(SUM(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0)), 0) AS TOTAL_FINAL,\n"
-        "       COUNT(*) AS QTDE_CABECAS\n"
-        "  FROM ZEPRA_PEC.CARCACA_PESAGEM C\n"
-        " WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE\n"
-        "   AND C.ID_CARCACA_PESAGEM BETWEEN :PRIMEIRA AND :ULTIMA"));
-    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate)
-        .bind(QStringLiteral("PRIMEIRA"), primeira)
-        .bind(QStringLiteral("ULTIMA"), ultima)
-        .exec();
-    if (!q.next())
-        return {};
-    return totais(numero(q, QStringLiteral("TOTAL_FINAL")), q.value(QStringLiteral("QTDE_CABECAS")).toInt());
 }
 
 QList<LinhaRomaneioJ> ConsultasRomaneioPagina::Q_DetalheLayoutJ(const QVariant &idLoteAbate) const

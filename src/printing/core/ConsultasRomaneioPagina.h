@@ -3,7 +3,6 @@
 #include "CarcacaRomaneio.h"
 #include "LinhaRomaneioJ.h"
 #include "LoteRomaneio.h"
-#include "TotalRomaneio.h"
 
 #include <QList>
 #include <QVariant>
@@ -12,9 +11,11 @@ class TDataModule_Library;
 
 // The statements of the page forms of the lot weighing report: the lot's
 // heading, the carcasses of "LAYOUT_A" for the station's terminal
-// (Q_Principal_LayoutA) with their sums (Q_ResumoRomaneioAbate), the
-// lot's totals over all species (Q_TotalLayoutA), and the carcass lines
-// of "LAYOUT_J" in slaughter order.  Each reads what it needs in one
+// (Q_Principal_LayoutA) with their sums (Q_ResumoRomaneioAbate), and the
+// carcass lines of "LAYOUT_J" in slaughter order.  The lot's totals and
+// its summaries by species are the station's report statements
+// (ConsultasRomaneio; the lot's totals over all species, Q_TotalLayoutA,
+// are its Q_Totalizacao for species 0).  Each reads what it needs in one
 // statement and hands it over as plain data.
 class ConsultasRomaneioPagina
 {
@@ -38,17 +39,9 @@ public:
     };
     Somas Q_ResumoRomaneioAbate(const QVariant &idLoteAbate, const QString &nomeTerminal) const;
 
-    // The lot's totals over all species for the carcass keys from
-    // primeira to ultima.
-    TotalRomaneio Q_TotalLayoutA(const QVariant &idLoteAbate, const QVariant &primeira, const QVariant &ultima) const;
-
     // Every carcass of the lot, in the order of the slaughter register
     // (carcasses without a register row last, by side-1 number).
     QList<LinhaRomaneioJ> Q_DetalheLayoutJ(const QVariant &idLoteAbate) const;
-
-    // Average and average in arrobas of a total over a count, each rounded
-    // to 2 decimals (0 for no carcass).
-    static TotalRomaneio totais(double totalFinal, int quantidade);
 
 private:
     TDataModule_Library &m_dm;

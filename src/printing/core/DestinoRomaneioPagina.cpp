@@ -26,15 +26,17 @@ QString filaPadrao()
     return fila;
 }
 
-void escreveArquivoNovo(const QString &porta, const QString &pasta, const QByteArray &dados, const QVariant &lote)
+QString escreveArquivoNovo(const QString &porta, const QString &pasta, const QByteArray &dados, const QVariant &lote)
 {
     const QString base = QStringLiteral("romaneio_%1_%2")
                              .arg(lote.toLongLong())
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     int fd = -1;
+    QString caminho;
     for (int n = 0; n < 1000 && fd < 0; ++n) {
         const QString nome = n == 0 ? base + QStringLiteral(".pdf") : QStringLiteral("%1_%2.pdf").arg(base).arg(n);
-        fd = ::open(QFile::encodeName(QDir(pasta).filePath(nome)).constData(),
+        caminho = QDir(pasta).filePath(nome);
+        fd = ::open(QFile::encodeName(caminho).constData(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -54,6 +56,7 @@ void escreveArquivoNovo(const QString &porta, const QString &pasta, const QByteA
     }
     if (::close(fd) != 0)
         throw ModuleError(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
+    return caminho;
 }
 
 } // namespace
@@ -76,8 +79,7 @@ QString DestinoRomaneioPagina::entregaPdf(const QString &porta, const QByteArray
 {
     const QString destino = pasta(porta);
     if (!destino.isEmpty()) {
-        escreveArquivoNovo(porta, destino, pdf, idLoteAbate);
-        return destino;
+        return escreveArquivoNovo(porta, destino, pdf, idLoteAbate);
     }
     const QString fila = filaPadrao();
     if (!EntregaImpressora::enviaDocumentoSpooler(QString(), pdf, QStringLiteral("application/pdf"), titulo))

@@ -211,7 +211,7 @@ private:
         return y;
     }
 
-    void totais(const TotalRomaneio &t)
+    void totais(const ConsultasRomaneio::Total &t)
     {
         const double y = linha();
         texto(margem, y, 330, QStringLiteral("Quantidade de Animais"), m_negrito);
@@ -226,7 +226,7 @@ private:
         texto(margem + 1790, y, 60, QStringLiteral("@"), m_normal);
     }
 
-    void tabela(const QString &titulo, const QList<LinhaResumoRomaneio> &linhas)
+    void tabela(const QString &titulo, const QList<ConsultasRomaneio::Linha> &linhas)
     {
         const double x = margem + 50;
         const double y = linha();
@@ -235,7 +235,7 @@ private:
         direita(x + 1150, y, QStringLiteral("Peso"), m_negrito);
         direita(x + 1500, y, QStringLiteral("Média"), m_negrito);
         regua(y + alturaLinha - 2, x, 1500);
-        for (const LinhaResumoRomaneio &l : linhas) {
+        for (const ConsultasRomaneio::Linha &l : linhas) {
             const double yl = linha();
             texto(x, yl, 500, cabe(l.descricao, m_normal, 500), m_normal);
             direita(x + 800, yl, FormatoNumero(QStringLiteral("0000"), l.quantidade), m_normal);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "LinhaResumoRomaneio.h"
-#include "TotalRomaneio.h"
+#include "ConsultasRomaneio.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +10,8 @@
 struct ResumoEspecieRomaneio
 {
     QString descricao;
-    TotalRomaneio totais;
-    QList<LinhaResumoRomaneio> classificacoes;
-    QList<LinhaResumoRomaneio> tipificacoes;
-    QList<LinhaResumoRomaneio> qualidades;
+    ConsultasRomaneio::Total totais;
+    QList<ConsultasRomaneio::Linha> classificacoes;
+    QList<ConsultasRomaneio::Linha> tipificacoes;
+    QList<ConsultasRomaneio::Linha> qualidades;
 };

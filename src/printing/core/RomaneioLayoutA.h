@@ -3,7 +3,7 @@
 #include "CarcacaRomaneio.h"
 #include "LoteRomaneio.h"
 #include "ResumoEspecieRomaneio.h"
-#include "TotalRomaneio.h"
+#include "ConsultasRomaneio.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,6 +25,6 @@ struct RomaneioLayoutA
     double somaTotal = 0;
     int quantidade = 0;
 
-    TotalRomaneio totalLote;         // the lot, all species
+    ConsultasRomaneio::Total totalLote; // the lot, all species (Q_TotalLayoutA)
     QList<ResumoEspecieRomaneio> especies;
 };
