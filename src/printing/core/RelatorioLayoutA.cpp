@@ -20,7 +20,8 @@ constexpr double altura = 2970;
 constexpr double margem = 100;
 constexpr double conteudo = largura - 2 * margem;
 constexpr double fimCorpo = altura - margem - 80;   // the footer's rule
-constexpr double topoDetalhe = 500;
+constexpr double topoDetalhe = 555;
+constexpr double topoCabecas = 505;
 constexpr double alturaLinhaDetalhe = 40;
 constexpr double alturaLinha = 45;
 constexpr double larguraColuna = conteudo / 2;
@@ -128,7 +129,7 @@ private:
         ++m_pagina;
         cabecalho(comCabecasDetalhe);
         rodape();
-        m_y = comCabecasDetalhe ? topoDetalhe : 450;
+        m_y = comCabecasDetalhe ? topoDetalhe : topoCabecas;
     }
 
     void cabecalho(bool comCabecasDetalhe)
@@ -146,29 +147,29 @@ private:
             texto(x, y, wRotulo, rotulo, m_negrito);
             texto(x + wRotulo, y, w, cabe(valor, m_normal, w), m_normal);
         };
-        campo(margem, y0, QStringLiteral("Pecuarista:"), 200, l.pecuarista, 900);
-        campo(1250, y0, QStringLiteral("Lote:"), 130, l.numeroLote, 250);
+        campo(margem, y0, QStringLiteral("Pecuarista:"), 250, l.pecuarista, 850);
+        campo(1250, y0, QStringLiteral("Lote:"), 130, l.numeroLote, 260);
         campo(1650, y0, QStringLiteral("Data:"), 110, l.dataInicio, 240);
-        campo(margem, y0 + alturaLinha, QStringLiteral("Propriedade:"), 200, l.propriedadeRural, 500);
-        texto(800, y0 + alturaLinha, 440, cabe(l.cidade, m_normal, 440), m_normal);
-        campo(1250, y0 + alturaLinha, QStringLiteral("UF:"), 130, l.uf, 250);
+        campo(margem, y0 + alturaLinha, QStringLiteral("Propriedade:"), 250, l.propriedadeRural, 850);
+        campo(1250, y0 + alturaLinha, QStringLiteral("UF:"), 130, l.uf, 260);
         campo(1650, y0 + alturaLinha, QStringLiteral("Hora:"), 110, l.horaInicio, 240);
-        campo(margem, y0 + 2 * alturaLinha, QStringLiteral("Quantidade:"), 200, QString::number(l.cabecas), 400);
-        campo(800, y0 + 2 * alturaLinha, QStringLiteral("Genero:"), 150, l.especie, 1050);
-        campo(margem, y0 + 3 * alturaLinha, QStringLiteral("Destino:"), 200, l.destino, 500);
-        campo(800, y0 + 3 * alturaLinha, QStringLiteral("Observacóes:"), 210, l.observacoes, 990);
-        regua(445);
+        texto(margem + 250, y0 + 2 * alturaLinha, 850, cabe(l.cidade, m_normal, 850), m_normal);
+        campo(1250, y0 + 2 * alturaLinha, QStringLiteral("Quantidade:"), 210, QString::number(l.cabecas), 340);
+        campo(margem, y0 + 3 * alturaLinha, QStringLiteral("Genero:"), 250, l.especie, 1650);
+        campo(margem, y0 + 4 * alturaLinha, QStringLiteral("Destino:"), 250, l.destino, 500);
+        campo(900, y0 + 4 * alturaLinha, QStringLiteral("Observacóes:"), 250, l.observacoes, 950);
+        regua(500);
         if (!comCabecasDetalhe)
             return;
         for (int c = 0; c < 2; ++c) {
             const double x = margem + c * larguraColuna;
-            const double y = 450;
+            const double y = topoCabecas;
             texto(x, y, 200, QStringLiteral("Banda 1"), m_negrito);
-            direita(x + 330, y, QStringLiteral("Peso"), m_negrito);
-            texto(x + 360, y, 200, QStringLiteral("Banda 2"), m_negrito);
-            direita(x + 600, y, QStringLiteral("Peso"), m_negrito);
-            direita(x + 770, y, QStringLiteral("Total"), m_negrito);
-            texto(x + 790, y, 150, QStringLiteral("Espécie"), m_negrito);
+            direita(x + 300, y, QStringLiteral("Peso"), m_negrito);
+            texto(x + 330, y, 200, QStringLiteral("Banda 2"), m_negrito);
+            direita(x + 560, y, QStringLiteral("Peso"), m_negrito);
+            direita(x + 720, y, QStringLiteral("Total"), m_negrito);
+            texto(x + 735, y, 170, QStringLiteral("Espécie"), m_negrito);
         }
         regua(topoDetalhe - 2);
     }
@@ -178,15 +179,15 @@ private:
         if (!m_p)
             return;
         texto(x, y, 120, numeroCarcaca(c.carcaca1), m_detalhe);
-        direita(x + 330, y, peso(c.peso1), m_detalhe);
+        direita(x + 300, y, peso(c.peso1), m_detalhe);
         if (!c.pesagemUnica) {
-            texto(x + 360, y, 120, numeroCarcaca(c.carcaca2), m_detalhe);
-            direita(x + 600, y, peso(c.peso2), m_detalhe);
+            texto(x + 330, y, 120, numeroCarcaca(c.carcaca2), m_detalhe);
+            direita(x + 560, y, peso(c.peso2), m_detalhe);
         }
-        texto(x + 615, y, 20, QStringLiteral("="), m_detalhe);
-        direita(x + 770, y, peso(c.total), m_detalhe);
-        texto(x + 790, y, 120, cabe(c.especie, m_detalhe, 120), m_detalhe);
-        texto(x + 910, y, 40, sigla(c.sigla), m_detalhe);
+        texto(x + 575, y, 20, QStringLiteral("="), m_detalhe);
+        direita(x + 720, y, peso(c.total), m_detalhe);
+        texto(x + 735, y, 130, cabe(c.especie, m_detalhe, 130), m_detalhe);
+        direita(x + 905, y, sigla(c.sigla), m_detalhe, 40);
     }
 
     void rodape()
@@ -214,9 +215,9 @@ private:
     void totais(const ConsultasRomaneio::Total &t)
     {
         const double y = linha();
-        texto(margem, y, 330, QStringLiteral("Quantidade de Animais"), m_negrito);
-        texto(margem + 340, y, 150, QString::number(t.quantidade), m_normal);
-        texto(margem + 520, y, 100, QStringLiteral("Total"), m_negrito);
+        texto(margem, y, 430, QStringLiteral("Quantidade de Animais"), m_negrito);
+        texto(margem + 440, y, 150, QString::number(t.quantidade), m_normal);
+        texto(margem + 600, y, 100, QStringLiteral("Total"), m_negrito);
         direita(margem + 950, y, peso(t.totalFinal), m_normal);
         texto(margem + 960, y, 60, QStringLiteral("Kg"), m_normal);
         texto(margem + 1060, y, 100, QStringLiteral("Média"), m_negrito);

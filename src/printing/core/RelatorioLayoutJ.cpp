@@ -133,9 +133,7 @@ private:
         escreve(l2);
         Linha l3;
         l3.em(1, QStringLiteral("FAZENDA...: ") + esquerda(lote.propriedadeRural, 42));
-        const QString cidade = lote.uf.trimmed().isEmpty() ? lote.cidade.trimmed()
-                                                           : lote.cidade.trimmed() + QStringLiteral("/") + lote.uf.trimmed();
-        l3.em(57, QStringLiteral("CIDADE.....: ") + esquerda(cidade, 20));
+        l3.em(57, QStringLiteral("CIDADE.....: ") + esquerda(lote.cidade, 20));
         escreve(l3);
         Linha l4;
         l4.em(1, QStringLiteral("COMPRADOR.: ") + esquerda(lote.comprador, 42));

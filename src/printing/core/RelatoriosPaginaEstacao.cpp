@@ -10,7 +10,7 @@
 #include "TDataModule_Library.h"
 
 RelatoriosPaginaEstacao::RelatoriosPaginaEstacao(ContextoEstacao &contexto)
-    : m_contexto(contexto), m_pagina(contexto.dataModule), m_romaneio(contexto.dataModule)
+    : m_contexto(contexto), m_pagina(contexto.dataModule), m_romaneio(contexto.dataModule), m_relogio(&DataHoraServidor)
 {
 }
 
@@ -27,7 +27,7 @@ RomaneioLayoutA RelatoriosPaginaEstacao::romaneioLayoutA()
     r.lote = m_pagina.lote(lote);
     r.logotipo = LogotipoEmpresa();
     r.usuario = UsuarioAtual();
-    r.emissao = DataHoraServidor();
+    r.emissao = m_relogio();
     r.carcacas = m_pagina.Q_Principal_LayoutA(lote, terminal);
     const ConsultasRomaneioPagina::Somas somas = m_pagina.Q_ResumoRomaneioAbate(lote, terminal);
     r.somaBanda1 = somas.banda1;
@@ -54,7 +54,7 @@ RomaneioLayoutJ RelatoriosPaginaEstacao::romaneioLayoutJ()
     RomaneioLayoutJ r;
     r.lote = m_pagina.lote(lote);
     r.usuario = UsuarioAtual();
-    r.impressoEm = DataHoraServidor();
+    r.impressoEm = m_relogio();
     r.linhas = m_pagina.Q_DetalheLayoutJ(lote);
     return r;
 }

@@ -6,6 +6,10 @@
 #include "RomaneioLayoutA.h"
 #include "RomaneioLayoutJ.h"
 
+#include <QDateTime>
+
+#include <functional>
+
 struct ContextoEstacao;
 
 // The page forms of the lot weighing report at the station, for the
@@ -31,6 +35,10 @@ public:
     // Where the last report went (a file or a CUPS queue); for the log and tests.
     const QString &ultimoDestino() const { return m_ultimoDestino; }
 
+    // The clock of the reports' date and time of issue (the database
+    // server's, DataHoraServidor, unless set).
+    void setRelogio(std::function<QDateTime()> relogio) { m_relogio = std::move(relogio); }
+
 private:
     bool operadorImprime() const;
 
@@ -38,4 +46,5 @@ private:
     ConsultasRomaneioPagina m_pagina;
     ConsultasRomaneio m_romaneio;
     QString m_ultimoDestino;
+    std::function<QDateTime()> m_relogio;
 };
