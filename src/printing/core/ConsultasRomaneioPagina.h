@@ -7,6 +7,9 @@
 #include <QList>
 #include <QVariant>
 
+#include <memory>
+
+class Query;
 class TDataModule_Library;
 
 // The statements of the page forms of the lot weighing report: the lot's
@@ -16,18 +19,21 @@ class TDataModule_Library;
 // its summaries by species are the station's report statements
 // (ConsultasRomaneio; the lot's totals over all species, Q_TotalLayoutA,
 // are its Q_Totalizacao for species 0).  Each reads what it needs in one
-// statement and hands it over as plain data.
+// statement, prepared once, and hands it over as plain data.
 class ConsultasRomaneioPagina
 {
 public:
     explicit ConsultasRomaneioPagina(TDataModule_Library &dataModule);
+    ~ConsultasRomaneioPagina();
+    ConsultasRomaneioPagina(const ConsultasRomaneioPagina &) = delete;
+    ConsultasRomaneioPagina &operator=(const ConsultasRomaneioPagina &) = delete;
 
     // The lot as the weighing list shows it, with its purchase order
     // (contract) and buyer's agent; empty (no key) when there is no such lot.
-    LoteRomaneio lote(const QVariant &idLoteAbate) const;
+    LoteRomaneio lote(const QVariant &idLoteAbate);
 
     // The lot's carcasses weighed at the terminal, by side-1 number.
-    QList<CarcacaRomaneio> Q_Principal_LayoutA(const QVariant &idLoteAbate, const QString &nomeTerminal) const;
+    QList<CarcacaRomaneio> Q_Principal_LayoutA(const QVariant &idLoteAbate, const QString &nomeTerminal);
 
     // The sums of those carcasses: both sides, the totals and the count.
     struct Somas
@@ -37,12 +43,15 @@ public:
         double total = 0;
         int quantidade = 0;
     };
-    Somas Q_ResumoRomaneioAbate(const QVariant &idLoteAbate, const QString &nomeTerminal) const;
+    Somas Q_ResumoRomaneioAbate(const QVariant &idLoteAbate, const QString &nomeTerminal);
 
     // Every carcass of the lot, in the order of the slaughter register
     // (carcasses without a register row last, by side-1 number).
-    QList<LinhaRomaneioJ> Q_DetalheLayoutJ(const QVariant &idLoteAbate) const;
+    QList<LinhaRomaneioJ> Q_DetalheLayoutJ(const QVariant &idLoteAbate);
 
 private:
-    TDataModule_Library &m_dm;
+    std::unique_ptr<Query> m_lote;
+    std::unique_ptr<Query> m_principal;
+    std::unique_ptr<Query> m_resumo;
+    std::unique_ptr<Query> m_detalheJ;
 };

@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Device units are tenths of a millimetre (254 dots an inch).
@@ -59,7 +62,13 @@ public:
         m_familia = QStringLiteral("DejaVu Sans");
         m_normal = fonte(8, false);
         m_negrito = fonte(8, true);
-        m_detalhe = fonte(7, false);
+        // The detail in a fixed-width font: its fields line up as text,
+        // one drawn text a carcass.
+        m_detalhe = QFont(QStringLiteral("DejaVu Sans Mono"));
+        m_detalhe.setPointSizeF(7.5);
+        m_detalhe.setStyleHint(QFont::Monospace);
+        m_detalheNegrito = m_detalhe;
+        m_detalheNegrito.setBold(true);
         m_titulo = fonte(14, true);
         m_subtitulo = fonte(10, true);
     }
@@ -92,12 +101,43 @@ private:
         return f;
     }
 
+    // The metrics of a font on the page, made once.
+    const QFontMetricsF &metricas(const QFont &f)
+    {
+        for (auto &m : m_metricas)
+            if (m.first == &f)
+                return m.second;
+        m_metricas.emplace_back(&f, QFontMetricsF(f, m_p->device()));
+        return m_metricas.back().second;
+    }
+    double largura(const QFont &f, const QString &t)
+    {
+        const QString chave = QString::number(quintptr(&f)) + QChar(0) + t;
+        auto it = m_larguras.constFind(chave);
+        if (it != m_larguras.constEnd())
+            return *it;
+        const double w = metricas(f).horizontalAdvance(t);
+        m_larguras.insert(chave, w);
+        return w;
+    }
+
+    // One line of text in the box (x, y, w, alturaLinha), centred on its
+    // height; drawn at its baseline, which lays the text out only once.
     void texto(double x, double y, double w, const QString &t, const QFont &f, Qt::Alignment a = Qt::AlignLeft)
     {
-        if (!m_p)
+        if (!m_p || t.isEmpty())
             return;
-        m_p->setFont(f);
-        m_p->drawText(QRectF(x, y, w, alturaLinha), int(a | Qt::AlignVCenter) | Qt::TextSingleLine, t);
+        if (m_fonteAtual != &f) {
+            m_p->setFont(f);
+            m_fonteAtual = &f;
+        }
+        const QFontMetricsF &m = metricas(f);
+        double px = x;
+        if (a & Qt::AlignRight)
+            px = x + w - largura(f, t);
+        else if (a & Qt::AlignHCenter)
+            px = x + (w - largura(f, t)) / 2;
+        m_p->drawText(QPointF(px, y + (alturaLinha + m.ascent() - m.descent()) / 2), t);
     }
     // Right-aligned, ending at x.
     void direita(double x, double y, const QString &t, const QFont &f, double w = 400)
@@ -117,7 +157,7 @@ private:
         auto it = m_cabe.constFind(chave);
         if (it != m_cabe.constEnd())
             return *it;
-        const QString cortado = QFontMetricsF(f, m_p->device()).elidedText(t, Qt::ElideRight, w);
+        const QString cortado = metricas(f).elidedText(t, Qt::ElideRight, w);
         m_cabe.insert(chave, cortado);
         return cortado;
     }
@@ -161,33 +201,34 @@ private:
         regua(500);
         if (!comCabecasDetalhe)
             return;
-        for (int c = 0; c < 2; ++c) {
-            const double x = margem + c * larguraColuna;
-            const double y = topoCabecas;
-            texto(x, y, 200, QStringLiteral("Banda 1"), m_negrito);
-            direita(x + 300, y, QStringLiteral("Peso"), m_negrito);
-            texto(x + 330, y, 200, QStringLiteral("Banda 2"), m_negrito);
-            direita(x + 560, y, QStringLiteral("Peso"), m_negrito);
-            direita(x + 720, y, QStringLiteral("Total"), m_negrito);
-            texto(x + 735, y, 170, QStringLiteral("Espécie"), m_negrito);
-        }
+        // The heads over the fields of a detail line (LinhaDetalhe).
+        QString cabecas = QStringLiteral("Banda 1").leftJustified(10) + QStringLiteral("Peso") + QLatin1Char(' ')
+            + QStringLiteral("Banda 2").leftJustified(10) + QStringLiteral("Peso") + QString(8, QLatin1Char(' '))
+            + QStringLiteral("Total") + QLatin1Char(' ') + QStringLiteral("Espécie");
+        for (int c = 0; c < 2; ++c)
+            texto(margem + c * larguraColuna, topoCabecas, larguraColuna, cabecas, m_detalheNegrito);
         regua(topoDetalhe - 2);
+    }
+
+    // A detail line in the fixed-width font, one text of its fields:
+    // number, side-1 weight, number, side-2 weight (blank for a species
+    // weighed once), "=", total, species and the typification's sigla.
+    static QString linhaDetalhe(const CarcacaRomaneio &c)
+    {
+        QString l = numeroCarcaca(c.carcaca1).leftJustified(4) + peso(c.peso1).rightJustified(10) + QLatin1Char(' ');
+        if (c.pesagemUnica)
+            l += QString(14, QLatin1Char(' '));
+        else
+            l += numeroCarcaca(c.carcaca2).leftJustified(4) + peso(c.peso2).rightJustified(10);
+        l += QStringLiteral(" = ") + peso(c.total).rightJustified(10) + QLatin1Char(' ')
+            + c.especie.left(10).leftJustified(10) + QLatin1Char(' ') + sigla(c.sigla);
+        return l;
     }
 
     void carcaca(const CarcacaRomaneio &c, double x, double y)
     {
-        if (!m_p)
-            return;
-        texto(x, y, 120, numeroCarcaca(c.carcaca1), m_detalhe);
-        direita(x + 300, y, peso(c.peso1), m_detalhe);
-        if (!c.pesagemUnica) {
-            texto(x + 330, y, 120, numeroCarcaca(c.carcaca2), m_detalhe);
-            direita(x + 560, y, peso(c.peso2), m_detalhe);
-        }
-        texto(x + 575, y, 20, QStringLiteral("="), m_detalhe);
-        direita(x + 720, y, peso(c.total), m_detalhe);
-        texto(x + 735, y, 130, cabe(c.especie, m_detalhe, 130), m_detalhe);
-        direita(x + 905, y, sigla(c.sigla), m_detalhe, 40);
+        if (m_p)
+            texto(x, y, larguraColuna, linhaDetalhe(c), m_detalhe);
     }
 
     void rodape()
@@ -284,8 +325,11 @@ private:
     int m_pagina = 0;
     double m_y = 0;
     QString m_familia;
-    QFont m_normal, m_negrito, m_detalhe, m_titulo, m_subtitulo;
+    QFont m_normal, m_negrito, m_detalhe, m_detalheNegrito, m_titulo, m_subtitulo;
     QHash<QString, QString> m_cabe;
+    QHash<QString, double> m_larguras;
+    std::vector<std::pair<const QFont *, QFontMetricsF>> m_metricas;
+    const QFont *m_fonteAtual = nullptr;
 };
 
 } // namespace
