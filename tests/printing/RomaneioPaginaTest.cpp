@@ -13,42 +13,17 @@
 #include "RelatorioLayoutJ.h"
 #include "RelatoriosPaginaEstacao.h"
 #include "TelaGravada.h"
+#include "TextoPdf.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-bool roda(const QStringList &comando, QByteArray *saida = nullptr)
-{
-    QProcess p;
-    p.start(comando.first(), comando.mid(1));
-    if (!p.waitForFinished(30000))
-        return false;
-    if (saida)
-        *saida = p.readAllStandardOutput();
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// The text of a PDF document as pdftotext lays it out.
-QString textoDoPdf(const QByteArray &pdf)
-{
-    QTemporaryDir pasta;
-    QFile arquivo(pasta.filePath(QStringLiteral("romaneio.pdf")));
-    arquivo.open(QIODevice::WriteOnly);
-    arquivo.write(pdf);
-    arquivo.close();
-    QByteArray texto;
-    roda({QStringLiteral("pdftotext"), QStringLiteral("-layout"), arquivo.fileName(), QStringLiteral("-")}, &texto);
-    return QString::fromUtf8(texto);
-}
 
 QString semBrancosAoFim(QString texto)
 {
@@ -173,7 +148,7 @@ protected:
             return false;
         fila = QStringLiteral("Romaneio_%1_%2").arg(QCoreApplication::applicationPid()).arg(QString::fromStdString(GetParam()));
         const QString dispositivo = impressora.porta().replace(QStringLiteral("tcp://"), QStringLiteral("socket://"));
-        if (!roda({QStringLiteral("lpadmin"), QStringLiteral("-p"), fila, QStringLiteral("-E"), QStringLiteral("-v"),
+        if (!rodaPrograma({QStringLiteral("lpadmin"), QStringLiteral("-p"), fila, QStringLiteral("-E"), QStringLiteral("-v"),
                    dispositivo, QStringLiteral("-m"), QStringLiteral("raw")}))
             return false;
         qputenv("PRINTER", fila.toUtf8());
@@ -182,7 +157,7 @@ protected:
     void removeFila()
     {
         if (!fila.isEmpty())
-            roda({QStringLiteral("lpadmin"), QStringLiteral("-x"), fila});
+            rodaPrograma({QStringLiteral("lpadmin"), QStringLiteral("-x"), fila});
     }
 
     // The matrix document the fixture lot gives, written out.
@@ -280,7 +255,7 @@ TEST_P(RomaneioPaginaTest, OLayoutATemAsBandasEOsNumerosDoLote)
     const QByteArray pdf = RelatorioLayoutA::pdf(dados);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     // Compatibility forms: the ligatures of the font ("ﬁ") read as letters.
-    const QString texto = textoDoPdf(pdf).normalized(QString::NormalizationForm_KC);
+    const QString texto = textoDoPdf(pdf, true).normalized(QString::NormalizationForm_KC);
     if (texto.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
 
@@ -334,7 +309,7 @@ TEST_P(RomaneioPaginaTest, OLayoutATemAsBandasEOsNumerosDoLote)
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(pdf);
     arquivo.close();
-    roda({QStringLiteral("pdftoppm"), QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+    rodaPrograma({QStringLiteral("pdftoppm"), QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
           arquivo.fileName(), arquivo.fileName().chopped(4)});
 }
 
