@@ -15,7 +15,10 @@
 #include "TelaGravada.h"
 #include "TextoPdf.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -249,9 +252,23 @@ QByteArray RomaneioPaginaTest::layoutJEsperado() const
 // species' totals and tables, and the footer.
 TEST_P(RomaneioPaginaTest, OLayoutATemAsBandasEOsNumerosDoLote)
 {
+    // The company's logo: a green badge.
+    QImage logo(240, 100, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    {
+        QPainter p(&logo);
+        p.setBrush(QColor(30, 120, 60));
+        p.drawEllipse(QRect(10, 10, 220, 80));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    exec("UPDATE zepra_fis.empresa SET logotipo = ?", {png});
     abre();
     const RomaneioLayoutA dados = relatorios->romaneioLayoutA();
     ASSERT_EQ(dados.carcacas.size(), 125);
+    EXPECT_EQ(dados.logotipo, png);
     const QByteArray pdf = RelatorioLayoutA::pdf(dados);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     // Compatibility forms: the ligatures of the font ("ﬁ") read as letters.
@@ -301,6 +318,17 @@ TEST_P(RomaneioPaginaTest, OLayoutATemAsBandasEOsNumerosDoLote)
     EXPECT_FALSE(corrido.contains(QRegularExpression(QStringLiteral("VACA +N\\b"))));
     // Only this station's carcasses of this lot.
     EXPECT_FALSE(corrido.contains(QStringLiteral("10.00")));
+
+    // The logo is on every page.
+    QByteArray imagens;
+    QTemporaryDir temporario;
+    QFile copia(temporario.filePath(QStringLiteral("romaneio.pdf")));
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.write(pdf);
+    copia.close();
+    if (rodaPrograma({QStringLiteral("pdfimages"), QStringLiteral("-list"), copia.fileName()}, &imagens))
+        EXPECT_EQ(QString::fromUtf8(imagens).count(QRegularExpression(QStringLiteral("\\n +[12] +\\d+ +image +240 +100"))), 2)
+            << imagens.toStdString();
 
     // The first page, for a look.
     const QString pasta = QStringLiteral(ZEPRA_SCREENSHOT_DIR);
@@ -378,6 +406,18 @@ TEST_P(RomaneioPaginaTest, OsRelatoriosChegamAImpressoraPadraoPeloCups)
     relatorios->imprimeLayoutA();
     ASSERT_TRUE(QTest::qWaitFor([&] { return impressora.trabalhos.size() == 3; }, 30000));
     EXPECT_TRUE(impressora.trabalhos[2].startsWith("%PDF"));
+}
+
+// Without the right to print, "LAYOUT_J" asks nothing of any printer and
+// says nothing.
+TEST_P(RomaneioPaginaTest, SemODireitoDeImprimirOLayoutJNaoSai)
+{
+    exec("UPDATE zepra_rh.funcionario SET imprimir_pesagem_carcaca = 0");
+    qputenv("PRINTER", "NaoExiste");
+    abre();
+    EXPECT_NO_THROW(relatorios->imprimeLayoutJ());
+    EXPECT_TRUE(relatorios->ultimoDestino().isEmpty());
+    EXPECT_TRUE(operadorUi.entries.empty()) << operadorUi.texts().join(QLatin1Char('|')).toStdString();
 }
 
 ZEPRA_ON_ALL_DATABASES(RomaneioPaginaTest);
