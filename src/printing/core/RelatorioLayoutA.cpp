@@ -1,10 +1,12 @@
 #include "RelatorioLayoutA.h"
 
 #include "FormatoNumero.h"
+#include "ModuleError.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPageSize>
@@ -336,6 +338,9 @@ private:
 
 QByteArray RelatorioLayoutA::pdf(const RomaneioLayoutA &romaneio)
 {
+    // Text is laid out with the fonts of a graphical application.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw ModuleError(QStringLiteral("Problemas ao gerar o romaneio: a aplicação não tem suporte gráfico!"));
     const QImage logo = romaneio.logotipo.isEmpty() ? QImage() : QImage::fromData(romaneio.logotipo);
     const int paginas = Desenho(romaneio, logo, nullptr, 0).desenha();
 
