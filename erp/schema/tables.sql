@@ -16,7 +16,7 @@ CREATE TABLE zepra.config_zepra (
   id_config_zepra NUMERIC(10) NOT NULL,
   utiliza_rastreabilidade NUMERIC(1),
   gerar_estoque_abate VARCHAR(1),
-  layout_pesagem_carcaca VARCHAR(1),
+  layout_pesagem_carcaca VARCHAR(20),
   arquivo_balanca VARCHAR(255),
   PRIMARY KEY (id_config_zepra)
 );

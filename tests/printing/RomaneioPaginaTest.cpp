@@ -56,8 +56,8 @@ struct CarcacaFixa
 
 } // namespace
 
-// The page forms of the lot weighing report of lot 500 (owner, farm,
-// destination and remarks filled in), weighed at ESTACAO01: 120 BOI (two
+// The page forms of the lot weighing report of lot 500 (as the weighing
+// list shows it: owner, farm, destination and remarks), weighed at ESTACAO01: 120 BOI (two
 // with a weight discount), 4 VACA typified "Normal" (sigla "N") and one
 // BEZERRO weighed once without a typification; the register gives them
 // the slaughter sequence backwards, the BEZERRO has no register row.
@@ -72,15 +72,6 @@ protected:
         loteParaPesar();
         operador(1, 1);
         estacaoSemBalanca();
-        exec("INSERT INTO zepra_fin.cidade (id_cidade, nome, uf) VALUES (1, 'Campo Grande', 'MS')");
-        exec("INSERT INTO zepra_ven.entidade (id_entidade, nome) VALUES (9, 'João Pecuarista')");
-        exec("INSERT INTO zepra_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, id_cidade) "
-             "VALUES (1, 9, 'Fazenda Boa Vista', 1)");
-        exec("UPDATE zepra_pec.ordem_compra_gado SET id_entidade_proprietario = 9, id_propriedade_rural = 1");
-        exec("INSERT INTO zepra_pec.destino_abate (id_destino_abate, descricao, sigla) VALUES (1, 'Mercado Interno', 'MI')");
-        exec("UPDATE zepra_pec.lote_abate SET id_destino_abate = 1, data_inicio = ?, observacoes = 'Lote de teste' "
-             "WHERE id_lote_abate = 500",
-             {QDateTime(dataAbate(), QTime(7, 30))});
         exec("INSERT INTO zepra_pec.tipificacao_gado (id_tipificacao_gado, descricao, sigla, ativo) VALUES (4, 'Normal', 'N', 1)");
         // One transaction for the lot's rows: one write to the disk, not 250.
         database->db().transaction();
@@ -131,11 +122,28 @@ protected:
         return c;
     }
 
-    // The station of lot 500 at 18:45 of the slaughter day.
+    // The station of lot 500 at 18:45 of the slaughter day, the lot's row
+    // of the weighing list as the list shows it.
     void abre()
     {
         lista.carrega(1, dataAbate());
         lista.setLoteAtual(500);
+        lista.lotes[lista.atual].campos = {
+            {QStringLiteral("NUMERO_LOTE"), QStringLiteral("500")},
+            {QStringLiteral("DATA_INICIO"), QStringLiteral("02/03/2026")},
+            {QStringLiteral("HORA_INICIO"), QStringLiteral("07:30")},
+            {QStringLiteral("DATA_ABATE"), dataAbate().startOfDay()},
+            {QStringLiteral("RAZAO_SOCIAL_EMPRESA"), QStringLiteral("Frigorífico Central")},
+            {QStringLiteral("Pecuarista"), QStringLiteral("João Pecuarista")},
+            {QStringLiteral("Propriedade Rural"), QStringLiteral("Fazenda Boa Vista / Campo Grande")},
+            {QStringLiteral("Cidade"), QStringLiteral("Campo Grande - MS")},
+            {QStringLiteral("UF"), QStringLiteral("MS")},
+            {QStringLiteral("Cabeças"), 40},
+            {QStringLiteral("Espécie"), QStringLiteral("BEZERRO, BOI")},
+            {QStringLiteral("DESCRICAO_DESTINO"), QStringLiteral("MI - Mercado Interno")},
+            {QStringLiteral("OBSERVACOES"), QStringLiteral("Lote de teste")},
+            {QStringLiteral("Assessor_Pecuario"), QStringLiteral("Assessor Sete")},
+            {QStringLiteral("Ordem Compra"), 100}};
         estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
         estacao->FormCreate();
         estacao->FormShow();

@@ -3,6 +3,7 @@
 #include "ListaLotesEstacao.h"
 
 #include <QList>
+#include <QVariantMap>
 
 // The weighing list as the station sees it, for tests: the lots of a
 // company and date from the database in sequence order, with a current row.
@@ -14,6 +15,7 @@ public:
         int cabecas = 0;
         QVariant sequencia;
         QVariant acessor;
+        QVariantMap campos; // the row's other columns, by name
     };
 
     // Reads the lots; the first becomes current.
@@ -34,12 +36,21 @@ public:
     bool parametrizado() const override { return !bruto.isEmpty(); }
     bool moveParaLote(const QVariant &id) override;
     bool proximoLote() override;
+    QVariant campoLote(const QString &coluna) const override
+    {
+        return atual >= 0 ? lotes[atual].campos.value(coluna) : QVariant();
+    }
+    QVariant campoLinhaProducao(const QString &coluna) const override
+    {
+        return coluna == QLatin1String("DESCRICAO") ? QVariant(descricaoLinha) : QVariant();
+    }
 
     int empresa = 1;
     QVariant linha = 1;
     QVariant almoxarifado = 10;
     QDate data;
     QString estacao = QStringLiteral("ESTACAO01");
+    QString descricaoLinha = QStringLiteral("Abate");
     QSqlRecord bruto;
     QList<Lote> lotes;
     int atual = -1;

@@ -1,6 +1,7 @@
 #include "TelaGravada.h"
 
 #include "Query.h"
+#include "ReimpressaoCabecas.h"
 
 QString TelaGravada::pedeTexto(const QString &titulo, const QString &rotulo, bool *ok)
 {
@@ -35,4 +36,11 @@ QVariant TelaGravada::pesquisa(const QString &sql, const QVariantMap &valores,
     }
     pesquisas.push_back(p);
     return resultado;
+}
+
+int TelaGravada::pedeQuantidadeCabecas(EstadoEstacao &estado)
+{
+    ++pedidosQuantidade;
+    ReimpressaoCabecas::fecha(estado, quantidadeCabecas);
+    return quantidadeCabecas;
 }

@@ -71,12 +71,16 @@ public:
         return resposta;
     }
     void fechaEstacao() override { ++fechamentos; }
+    // "Informe a Quantidade de Cabeças" answered with `quantidadeCabecas`.
+    int pedeQuantidadeCabecas(EstadoEstacao &estado) override;
 
     QHash<QString, Controle> controles;
     QString focado;
     QStringList focos;
     QString abaAtual;
     int configuracoesPorta = 0;
+    int quantidadeCabecas = 0;
+    int pedidosQuantidade = 0;
 
     // Answers of the input box (an empty optional: cancelled).
     std::deque<std::optional<QString>> respostas;

@@ -1,20 +1,12 @@
 #include "ConsultasRomaneioPagina.h"
 
-#include "Dialect.h"
-#include "ErpServerRoutines.h"
 #include "PesoDescontado.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
 
-#include <QDateTime>
 #include <QSqlRecord>
 
 namespace {
-
-QString texto(const Query &q, const QString &campo)
-{
-    return q.value(campo).toString().trimmed();
-}
 
 double numero(const Query &q, const QString &campo)
 {
@@ -36,37 +28,6 @@ private:
 
 ConsultasRomaneioPagina::ConsultasRomaneioPagina(TDataModule_Library &dm)
 {
-    const ErpServerRoutines &r = dm.routines();
-    // The lot's heading: the display texts are the weighing list's (%1 to
-    // %3); the buyer's agent is shown as the list shows it, by name when it
-    // has no trade name.
-    m_lote = std::make_unique<Query>(
-        dm, QStringLiteral(
-        "SELECT /*PRG# 7184*/ L.ID_LOTE_ABATE, L.NUMERO_LOTE, L.DATA, L.DATA_INICIO, L.OBSERVACOES,\n"
-        "       COALESCE(D.SIGLA, '') || ' - ' || COALESCE(D.DESCRICAO, '') AS DESCRICAO_DESTINO,\n"
-        "       P.NOME AS PECUARISTA, %1 AS PROPRIEDADE_RURAL, %2 AS CIDADE, CI.UF,\n"
-        "       SUBSTR(E.NOME, 1, 30) AS RAZAO_SOCIAL_EMPRESA, SUBSTR(%3, 1, 200) AS ESPECIE,\n"
-        "       (SELECT COALESCE(SUM(LC.QUANTIDADE), 0) FROM ZEPRA_PEC.LOTE_ABATE_CURRAL LC\n"
-        "          JOIN ZEPRA_PEC.ITEM_RECEBIMENTO_GADO RI ON RI.ID_ITEM_RECEBIMENTO_GADO = LC.ID_ITEM_RECEBIMENTO_GADO\n"
-        "          JOIN ZEPRA_PEC.RECEBIMENTO_GADO CR ON CR.ID_RECEBIMENTO_GADO = RI.ID_RECEBIMENTO_GADO\n"
-        "         WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE\n"
-        "           AND CR.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS CABECAS,\n"
-        "       OC.ID_ORDEM_COMPRA_GADO,\n"
-        "       COALESCE(CASE WHEN POC.EXIBICAO_ASSESSOR_RECEBIMENTO = 'R' THEN A.NOME ELSE A.NOME_FANTASIA END,\n"
-        "                A.NOME) AS COMPRADOR\n"
-        "  FROM ZEPRA_PEC.LOTE_ABATE L\n"
-        "  JOIN ZEPRA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-        "  JOIN ZEPRA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA\n"
-        "  LEFT JOIN ZEPRA_VEN.ENTIDADE P ON P.ID_ENTIDADE = OC.ID_ENTIDADE_PROPRIETARIO\n"
-        "  LEFT JOIN ZEPRA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL\n"
-        "  LEFT JOIN ZEPRA_FIN.CIDADE CI ON CI.ID_CIDADE = PR.ID_CIDADE\n"
-        "  LEFT JOIN ZEPRA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE\n"
-        "  LEFT JOIN ZEPRA_VEN.ENTIDADE A ON A.ID_ENTIDADE = OC.ID_ENTIDADE_ACESSOR\n"
-        "  LEFT JOIN ZEPRA_PEC.PARAMETRO_ORDEM_COMPRA POC ON POC.CODIGO_EMPRESA = OC.CODIGO_EMPRESA\n"
-        " WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE")
-                     .arg(r.propriedadeRuralLoteCidadeSql(QStringLiteral("L.ID_LOTE_ABATE")),
-                          r.propriedadeRuralLoteSql(QStringLiteral("L.ID_LOTE_ABATE")),
-                          r.especieGadoSql(QStringLiteral("OC.ID_ORDEM_COMPRA_GADO"), QStringLiteral("L.ID_LOTE_ABATE"))));
     m_principal = std::make_unique<Query>(
         dm, QStringLiteral(
         "SELECT /*PRG# 7184*/ C.ID_CARCACA_PESAGEM, C.CARCACA1, C.CARCACA2,\n"
@@ -102,35 +63,6 @@ ConsultasRomaneioPagina::ConsultasRomaneioPagina(TDataModule_Library &dm)
 }
 
 ConsultasRomaneioPagina::~ConsultasRomaneioPagina() = default;
-
-LoteRomaneio ConsultasRomaneioPagina::lote(const QVariant &idLoteAbate)
-{
-    Query &q = *m_lote;
-    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).exec();
-    LoteRomaneio l;
-    if (!q.next())
-        return l;
-    l.idLoteAbate = q.value(QStringLiteral("ID_LOTE_ABATE"));
-    l.numeroLote = texto(q, QStringLiteral("NUMERO_LOTE"));
-    l.pecuarista = texto(q, QStringLiteral("PECUARISTA"));
-    l.propriedadeRural = texto(q, QStringLiteral("PROPRIEDADE_RURAL"));
-    l.cidade = texto(q, QStringLiteral("CIDADE"));
-    l.uf = texto(q, QStringLiteral("UF"));
-    l.cabecas = q.value(QStringLiteral("CABECAS")).toInt();
-    l.especie = texto(q, QStringLiteral("ESPECIE"));
-    l.destino = texto(q, QStringLiteral("DESCRICAO_DESTINO"));
-    l.observacoes = texto(q, QStringLiteral("OBSERVACOES"));
-    const QVariant inicio = q.value(QStringLiteral("DATA_INICIO"));
-    // As the list shows it: the time of day now when the weighing has not begun.
-    const QDateTime quando = inicio.isNull() ? QDateTime::currentDateTime() : Dialect::toDateTime(inicio);
-    l.dataInicio = inicio.isNull() ? QString() : quando.toString(QStringLiteral("dd/MM/yyyy"));
-    l.horaInicio = quando.toString(QStringLiteral("HH:mm"));
-    l.dataAbate = Dialect::toDateTime(q.value(QStringLiteral("DATA"))).date();
-    l.razaoSocialEmpresa = texto(q, QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
-    l.comprador = texto(q, QStringLiteral("COMPRADOR"));
-    l.contrato = q.value(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
-    return l;
-}
 
 QList<CarcacaRomaneio> ConsultasRomaneioPagina::Q_Principal_LayoutA(const QVariant &idLoteAbate,
                                                                     const QString &nomeTerminal)

@@ -2,7 +2,6 @@
 
 #include "CarcacaRomaneio.h"
 #include "LinhaRomaneioJ.h"
-#include "LoteRomaneio.h"
 
 #include <QList>
 #include <QVariant>
@@ -12,8 +11,7 @@
 class Query;
 class TDataModule_Library;
 
-// The statements of the page forms of the lot weighing report: the lot's
-// heading, the carcasses of "LAYOUT_A" for the station's terminal
+// The statements of the page forms of the lot weighing report: the carcasses of "LAYOUT_A" for the station's terminal
 // (Q_Principal_LayoutA) with their sums (Q_ResumoRomaneioAbate), and the
 // carcass lines of "LAYOUT_J" in slaughter order.  The lot's totals and
 // its summaries by species are the station's report statements
@@ -27,10 +25,6 @@ public:
     ~ConsultasRomaneioPagina();
     ConsultasRomaneioPagina(const ConsultasRomaneioPagina &) = delete;
     ConsultasRomaneioPagina &operator=(const ConsultasRomaneioPagina &) = delete;
-
-    // The lot as the weighing list shows it, with its purchase order
-    // (contract) and buyer's agent; empty (no key) when there is no such lot.
-    LoteRomaneio lote(const QVariant &idLoteAbate);
 
     // The lot's carcasses weighed at the terminal, by side-1 number.
     QList<CarcacaRomaneio> Q_Principal_LayoutA(const QVariant &idLoteAbate, const QString &nomeTerminal);
@@ -50,7 +44,6 @@ public:
     QList<LinhaRomaneioJ> Q_DetalheLayoutJ(const QVariant &idLoteAbate);
 
 private:
-    std::unique_ptr<Query> m_lote;
     std::unique_ptr<Query> m_principal;
     std::unique_ptr<Query> m_resumo;
     std::unique_ptr<Query> m_detalheJ;

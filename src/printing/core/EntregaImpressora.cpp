@@ -179,8 +179,10 @@ QString novoArquivo(const QString &pasta)
     return QDir(pasta).filePath(QStringLiteral("%1_%2.prn").arg(base).arg(++contador, 4, 10, QLatin1Char('0')));
 }
 
-void enviaDispositivo(const QString &porta, const QByteArray &dados, Relogio::time_point limite)
+void enviaDispositivo(const QString &porta, const QByteArray &dados, Relogio::time_point limite,
+                      EntregaImpressora::Arquivo arquivo)
 {
+    const bool acrescenta = arquivo == EntregaImpressora::Arquivo::Acrescenta;
     static const QRegularExpression padrao(QStringLiteral("^(COM|LPT)\\d+$"), QRegularExpression::CaseInsensitiveOption);
     const QString nome = porta.trimmed();
     const bool mapeado = MapaPortas::mapeado(nome);
@@ -199,11 +201,13 @@ void enviaDispositivo(const QString &porta, const QByteArray &dados, Relogio::ti
                 break;
         }
     } else if (info.exists()) {
-        // A regular file is written anew, as a port is.
-        const int truncar = info.isFile() ? O_TRUNC : 0;
+        // A regular file is written anew, as a port is, unless the delivery
+        // adds to what the port received before.
+        const int truncar = !info.isFile() ? 0 : acrescenta ? O_APPEND : O_TRUNC;
         d.fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | truncar);
     } else if (mapeado && QFileInfo(info.absolutePath()).isDir()) {
-        d.fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        d.fd = ::open(QFile::encodeName(caminho).constData(),
+                      O_WRONLY | O_CREAT | (acrescenta ? O_APPEND : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, 0644);
     }
     if (d.fd < 0)
         throw erroAbrir(porta);
@@ -280,14 +284,19 @@ void EntregaImpressora::setObservador(std::function<void(const QString &, qsizet
 
 void EntregaImpressora::envia(const QString &porta, const QByteArray &dados)
 {
+    envia(porta, dados, Arquivo::Novo);
+}
+
+void EntregaImpressora::envia(const QString &porta, const QByteArray &dados, Arquivo arquivo)
+{
     const auto limite = Relogio::now() + std::chrono::milliseconds(tempoLimiteMs());
     if (porta.trimmed().startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)) {
         foraDaTela([&] { enviaTcp(porta.trimmed(), dados, limite); });
     } else if (arquivoComum(porta)) {
         // A file or a folder never makes the writer wait.
-        enviaDispositivo(porta, dados, limite);
+        enviaDispositivo(porta, dados, limite, arquivo);
     } else {
-        foraDaTela([&] { enviaDispositivo(porta, dados, limite); });
+        foraDaTela([&] { enviaDispositivo(porta, dados, limite, arquivo); });
     }
     if (observador())
         observador()(porta, dados.size());

@@ -33,6 +33,13 @@ public:
     // "Problemas ao fechar a conexão com a impressora !".
     static void envia(const QString &porta, const QByteArray &dados);
 
+    // How a port that maps to a regular file takes a delivery: written anew
+    // (a label, a whole job), or added after what it received before (the
+    // pieces of a lot slip or report, which a printer prints one after
+    // another on the same paper).  Devices and folders take it as envia does.
+    enum class Arquivo { Novo, Acrescenta };
+    static void envia(const QString &porta, const QByteArray &dados, Arquivo arquivo);
+
     // One raw job to the first CUPS queue (in the server's order) whose
     // name contains the fragment, ignoring case, or to the default queue
     // (a blank fragment: the default queue only); false when nothing was

@@ -1,27 +1,31 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <QVariant>
 
-// The heading of a lot weighing report: the lot as the weighing list shows
-// it, with the purchase order it came from (contract and buyer's agent).
+class ListaLotesEstacao;
+
+// What the lot slips and the text report print of the weighing list's lot
+// in their headers, taken from the list when printing is asked for: a slip
+// printed later (the tape-2 slip in the background) prints this lot even
+// when the list has moved on or the station has closed.
 struct LoteRomaneio
 {
-    QVariant idLoteAbate;
+    QVariant id;                 // the slaughter lot (ID_LOTE_ABATE)
     QString numeroLote;
+    QString sequencia;
+    QString dataInicio;          // "dd/MM/yyyy"
+    QString horaInicio;          // "HH:mm"
+    QString razaoSocialEmpresa;
     QString pecuarista;
     QString propriedadeRural;
     QString cidade;
     QString uf;
-    int cabecas = 0;
+    QString cabecas;
     QString especie;
-    QString destino;          // destination sigla " - " description
+    QString descricaoDestino;
     QString observacoes;
-    QString dataInicio;       // "dd/MM/yyyy", empty when the weighing has not begun
-    QString horaInicio;       // "HH:mm"
-    QDate dataAbate;
-    QString razaoSocialEmpresa;
-    QString comprador;        // the purchase order's buyer's agent
-    QVariant contrato;        // the purchase order
+    QString linhaProducao;       // DESCRICAO of the production line
+
+    static LoteRomaneio daLista(const ListaLotesEstacao &lista);
 };

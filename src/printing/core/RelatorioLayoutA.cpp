@@ -196,9 +196,9 @@ private:
         campo(1250, y0 + alturaLinha, QStringLiteral("UF:"), 130, l.uf, 260);
         campo(1650, y0 + alturaLinha, QStringLiteral("Hora:"), 110, l.horaInicio, 240);
         texto(margem + 250, y0 + 2 * alturaLinha, 850, cabe(l.cidade, m_normal, 850), m_normal);
-        campo(1250, y0 + 2 * alturaLinha, QStringLiteral("Quantidade:"), 210, QString::number(l.cabecas), 340);
+        campo(1250, y0 + 2 * alturaLinha, QStringLiteral("Quantidade:"), 210, l.cabecas, 340);
         campo(margem, y0 + 3 * alturaLinha, QStringLiteral("Genero:"), 250, l.especie, 1650);
-        campo(margem, y0 + 4 * alturaLinha, QStringLiteral("Destino:"), 250, l.destino, 500);
+        campo(margem, y0 + 4 * alturaLinha, QStringLiteral("Destino:"), 250, l.descricaoDestino, 500);
         campo(900, y0 + 4 * alturaLinha, QStringLiteral("Observacóes:"), 250, l.observacoes, 950);
         regua(500);
         if (!comCabecasDetalhe)

@@ -124,7 +124,7 @@ private:
         escreve(titulo);
         Linha l1;
         l1.em(1, QStringLiteral("LOTE......: ") + numeroLote(lote.numeroLote));
-        l1.em(31, QStringLiteral("DATA: ") + lote.dataAbate.toString(QStringLiteral("dd/MM/yyyy")));
+        l1.em(31, QStringLiteral("DATA: ") + m_r.dataAbate.toString(QStringLiteral("dd/MM/yyyy")));
         l1.em(57, QStringLiteral("IMPRESSO EM: ") + m_r.impressoEm.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         escreve(l1);
         Linha l2;
@@ -136,8 +136,8 @@ private:
         l3.em(57, QStringLiteral("CIDADE.....: ") + esquerda(lote.cidade, 20));
         escreve(l3);
         Linha l4;
-        l4.em(1, QStringLiteral("COMPRADOR.: ") + esquerda(lote.comprador, 42));
-        l4.em(57, QStringLiteral("CONTRATO...: ") + lote.contrato.toString());
+        l4.em(1, QStringLiteral("COMPRADOR.: ") + esquerda(m_r.comprador, 42));
+        l4.em(57, QStringLiteral("CONTRATO...: ") + m_r.contrato);
         escreve(l4);
         escreve(regua());
         Linha cabecas;

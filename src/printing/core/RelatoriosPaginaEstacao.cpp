@@ -3,6 +3,7 @@
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
 #include "DatabaseRoutines.h"
+#include "Dialect.h"
 #include "DestinoRomaneioPagina.h"
 #include "ListaLotesEstacao.h"
 #include "RelatorioLayoutA.h"
@@ -24,7 +25,7 @@ RomaneioLayoutA RelatoriosPaginaEstacao::romaneioLayoutA()
     const QVariant lote = m_contexto.lista.lote();
     const QString terminal = m_contexto.lista.nomeEstacao();
     RomaneioLayoutA r;
-    r.lote = m_pagina.lote(lote);
+    r.lote = LoteRomaneio::daLista(m_contexto.lista);
     r.logotipo = LogotipoEmpresa();
     r.usuario = UsuarioAtual();
     r.emissao = m_relogio();
@@ -51,8 +52,13 @@ RomaneioLayoutA RelatoriosPaginaEstacao::romaneioLayoutA()
 RomaneioLayoutJ RelatoriosPaginaEstacao::romaneioLayoutJ()
 {
     const QVariant lote = m_contexto.lista.lote();
+    const ListaLotesEstacao &lista = m_contexto.lista;
     RomaneioLayoutJ r;
-    r.lote = m_pagina.lote(lote);
+    r.lote = LoteRomaneio::daLista(lista);
+    const QVariant abate = lista.campoLote(QStringLiteral("DATA_ABATE"));
+    r.dataAbate = abate.isNull() ? QDate() : Dialect::toDateTime(abate).date();
+    r.comprador = lista.campoLote(QStringLiteral("Assessor_Pecuario")).toString().trimmed();
+    r.contrato = lista.campoLote(QStringLiteral("Ordem Compra")).toString().trimmed();
     r.usuario = UsuarioAtual();
     r.impressoEm = m_relogio();
     r.linhas = m_pagina.Q_DetalheLayoutJ(lote);
@@ -63,7 +69,7 @@ void RelatoriosPaginaEstacao::imprimeLayoutA()
 {
     const QString porta = m_contexto.consultas.Q_Parametro.value(QStringLiteral("PORTA_IMPRESSAO_ROMANEIO_ABATE")).toString();
     const RomaneioLayoutA r = romaneioLayoutA();
-    m_ultimoDestino = DestinoRomaneioPagina::entregaPdf(porta, RelatorioLayoutA::pdf(r), r.lote.idLoteAbate);
+    m_ultimoDestino = DestinoRomaneioPagina::entregaPdf(porta, RelatorioLayoutA::pdf(r), r.lote.id);
 }
 
 void RelatoriosPaginaEstacao::imprimeLayoutJ()

@@ -3,6 +3,7 @@
 #include "LinhaRomaneioJ.h"
 #include "LoteRomaneio.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -11,6 +12,9 @@
 struct RomaneioLayoutJ
 {
     LoteRomaneio lote;
+    QDate dataAbate;          // the lot's slaughter date
+    QString comprador;        // the purchase order's buyer's agent
+    QString contrato;         // the purchase order
     QString usuario;
     QDateTime impressoEm;
     QList<LinhaRomaneioJ> linhas;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class PortaSerial;
+struct EstadoEstacao;
 
 // The weighing station's screen as its controller sees it.  Controls are
 // named as on the form (SpeedButton1, bSelecionaLote, DBEdit2, ...); a
@@ -65,6 +66,15 @@ public:
         (void)carcacaEsperada;
         (void)carcacaNaBalanca;
         return false;
+    }
+    // "Informe a Quantidade de Cabeças": how many of the lot's last carcasses
+    // the reprint of the lot report covers; the dialog keeps the count in
+    // the station's state (`qde_cabeca`, ReimpressaoCabecas).  0 when the
+    // screen shows no dialog.
+    virtual int pedeQuantidadeCabecas(EstadoEstacao &estado)
+    {
+        (void)estado;
+        return 0;
     }
     // Closes the station's screen once the running step has ended.
     virtual void fechaEstacao() {}

@@ -18,6 +18,17 @@ struct EstadoEstacao
     QString layout_pesagem;            // layout of slips and reports ("LAYOUT_A", "LAYOUT_F", ...)
     int reimpressao = 0;
     int qde_cabeca = 0;
+    // The lot slips and the text lot report: the report port (set when the
+    // weighing is opened), lines on the current page, the column of the
+    // carcass just printed (1, 2) where two share a line, the running number
+    // of single-weighing carcasses, whether the subtotal prints the lot's
+    // total line, and whether the whole report or tape-2 slip was printed.
+    QString portaImpressora;
+    int qde_linha = 0;
+    int coluna = 0;
+    int sequencia_unica = 0;
+    int imprime_total = 0;
+    bool romaneio = false;
     bool totalizou_lote = false;       // the lot was totalled in this opening
     QVariant primeira_cabeca;          // first and last carcass key of the lot, for totals
     QVariant ultima_cabeca;

@@ -31,6 +31,21 @@ public:
     virtual QVariant sequencia() const = 0;
     virtual QVariant idEntidadeAcessor() const = 0;
 
+    // A column of the current lot's row as the list shows it (the lot
+    // slips' and report's header: "Pecuarista", "NUMERO_LOTE", DATA_INICIO
+    // as "dd/MM/yyyy", HORA_INICIO as "HH:mm", ...), and a column of the
+    // chosen production line (DESCRICAO); null when the list has none.
+    virtual QVariant campoLote(const QString &coluna) const
+    {
+        (void)coluna;
+        return {};
+    }
+    virtual QVariant campoLinhaProducao(const QString &coluna) const
+    {
+        (void)coluna;
+        return {};
+    }
+
     // The station's raw scale parameter row (empty when the station has
     // none) and whether it has one.
     virtual QSqlRecord parametroBalanca() const = 0;

@@ -287,10 +287,6 @@ void RegistroPesagem::RegistraPrimeiroPeso()
         estado.peso = 1;
         ImpressaoEstacao &impressao = *x.servicos.impressao;
         impressao.alternaColuna();
-        if (estado.layout_pesagem == layoutFita)
-            impressao.ImprimePesosCarcaca1Fita1();
-        else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && operadorImprime() == 1)
-            impressao.ImprimePesosCarcaca1();
         const bool enviaDados = parametro(QStringLiteral("GRAVA_DADOS_PORTA")) == 1;
         if (arquivo()) {
             if (enviaDados)
@@ -323,6 +319,13 @@ void RegistroPesagem::RegistraPrimeiroPeso()
             m_registro.grava();
             principal.edit();
         }
+        // The side's line is printed once the row is stored, with the side
+        // numbers the lot gave it; a line the report port refuses stays
+        // unprinted and prints with the next carcass.
+        if (estado.layout_pesagem == layoutFita)
+            impressao.ImprimePesosCarcaca1Fita1();
+        else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && operadorImprime() == 1)
+            impressao.ImprimePesosCarcaca1();
         x.servicos.aquisicao->GravaLogBalanca(id, 1);
         x.EnviaPesoRastreabilidade(id, 1);
         if (estado.automatico)

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "EstacaoPesagem.h"
-#include "ImpressaoEtiquetasEstacao.h"
+#include "ImpressaoRomaneioEstacao.h"
+#include "RelatoriosPaginaEstacao.h"
 #include "TCF_PesagemAbateDetalhe.h"
 #include "TelaEstacaoWidgets.h"
 #include "TelasGraxariaWidgets.h"
@@ -20,6 +21,9 @@ public:
     ~TF_PesagemAbateDetalhe() override;
 
     EstacaoPesagem &estacao() { return m_estacao; }
+    // The station's printing; the page reports of the lot are plugged in
+    // here (setRelatoriosPagina).
+    ImpressaoRomaneioEstacao &impressao() { return m_impressao; }
 
     // Shows the station of the list's current lot, maximised and modal over
     // the list (the opening the module installs for the weighing list).
@@ -43,7 +47,8 @@ private:
 
     TelaEstacaoWidgets m_tela;
     EstacaoPesagem m_estacao;
-    ImpressaoEtiquetasEstacao m_etiquetas;
+    RelatoriosPaginaEstacao m_paginas;
+    ImpressaoRomaneioEstacao m_impressao;
     TelasGraxariaWidgets m_graxaria;
     bool m_fechada = false;
 };

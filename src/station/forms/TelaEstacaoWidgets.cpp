@@ -1,5 +1,8 @@
 #include "TelaEstacaoWidgets.h"
 
+#include "EstadoEstacao.h"
+#include "TF_PesagemAbateDetalheParametro.h"
+
 #include "CachedUpdateDataSet.h"
 #include "DBLookupComboBox.h"
 #include "DialogoPortaSerial.h"
@@ -246,6 +249,14 @@ bool TelaEstacaoWidgets::configuraPortaSerial(PortaSerial &porta)
 bool TelaEstacaoWidgets::confirmaCarcacaForaSequencia(const QString &carcacaEsperada, const QString &carcacaNaBalanca)
 {
     return TF_ConfirmaCarcacaForaSequencia::confirma(carcacaEsperada, carcacaNaBalanca, m_formulario);
+}
+
+int TelaEstacaoWidgets::pedeQuantidadeCabecas(EstadoEstacao &estado)
+{
+    estado.qde_cabeca = 0;
+    TF_PesagemAbateDetalheParametro dialogo(estado, m_formulario);
+    dialogo.exec();
+    return estado.qde_cabeca;
 }
 
 void TelaEstacaoWidgets::fechaEstacao()

@@ -34,6 +34,7 @@ public:
                       int campoResultado, const QString &campoOrdem, int alargamento) override;
     bool configuraPortaSerial(PortaSerial &porta) override;
     bool confirmaCarcacaForaSequencia(const QString &carcacaEsperada, const QString &carcacaNaBalanca) override;
+    int pedeQuantidadeCabecas(EstadoEstacao &estado) override;
     void fechaEstacao() override;
 
 private:

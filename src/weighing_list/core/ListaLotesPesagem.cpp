@@ -26,6 +26,8 @@ QVariant ListaLotesPesagem::lote() const { return loteAtual("Lote"); }
 int ListaLotesPesagem::cabecas() const { return loteAtual("Cabeças").toInt(); }
 QVariant ListaLotesPesagem::sequencia() const { return loteAtual("Sequência"); }
 QVariant ListaLotesPesagem::idEntidadeAcessor() const { return loteAtual("ID_ENTIDADE_ACESSOR"); }
+QVariant ListaLotesPesagem::campoLote(const QString &coluna) const { return loteAtual(coluna.toUtf8().constData()); }
+QVariant ListaLotesPesagem::campoLinhaProducao(const QString &coluna) const { return linha(coluna.toUtf8().constData()); }
 QSqlRecord ListaLotesPesagem::parametroBalanca() const { return m_lista.Q_Parametro_Balanca(); }
 bool ListaLotesPesagem::parametrizado() const { return m_lista.parametrizado(); }
 

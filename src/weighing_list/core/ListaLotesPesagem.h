@@ -21,6 +21,8 @@ public:
     int cabecas() const override;
     QVariant sequencia() const override;
     QVariant idEntidadeAcessor() const override;
+    QVariant campoLote(const QString &coluna) const override;
+    QVariant campoLinhaProducao(const QString &coluna) const override;
     QSqlRecord parametroBalanca() const override;
     bool parametrizado() const override;
     bool moveParaLote(const QVariant &idLoteAbate) override;

@@ -1,0 +1,387 @@
+#include "RomaneioTest.h"
+
+#include "ControlesEstacao.h"
+#include "DatabaseRoutines.h"
+#include "RecordingOperatorUi.h"
+#include "RomaneioEsperado.h"
+#include "EntregaImpressora.h"
+#include "EstacaoPesagem.h"
+#include "FilaExtratoFita2.h"
+#include "FitasRomaneio.h"
+#include "ImpressaoRomaneioEstacao.h"
+#include "ModuleError.h"
+#include "PseudoTerminal.h"
+#include "RelatoriosPagina.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+using Comando = EstacaoPesagem::Comando;
+
+namespace {
+
+// The lines of a report between two markers, split at CR LF.
+QList<QByteArray> linhas(const QByteArray &texto)
+{
+    return texto.split('\n');
+}
+
+class PaginasGravadas : public RelatoriosPagina
+{
+public:
+    void imprimeLayoutA() override { pedidos << QStringLiteral("A"); }
+    void imprimeLayoutJ() override { pedidos << QStringLiteral("J"); }
+    QStringList pedidos;
+};
+
+} // namespace
+
+class RomaneioEstacaoTest : public RomaneioTest
+{
+};
+
+// "&Imprimir Romaneio" with IMPRIME_ROMANEIO_FINAL = 1: header, every
+// carcass of the lot, subtotal and the species-spanning block, in one
+// delivery; nothing is printed when the weighing is opened.
+TEST_P(RomaneioEstacaoTest, TheWholeReportOfEachTextLayout)
+{
+    struct Caso {
+        const char *layout;
+        const char *arquivo;
+    } casos[] = {
+        {"LAYOUT_B", "inteiro_B.txt"}, {"LAYOUT_C", "inteiro_C.txt"}, {"LAYOUT_D", "inteiro_D.txt"},
+        {"LAYOUT_E", "inteiro_E.txt"}, {"LAYOUT_K", "inteiro_K.txt"}, {"LAYOUT_Z", "inteiro_C.txt"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.layout);
+        limpa();
+        layout(QString::fromLatin1(caso.layout), 1);
+        abre();
+        EXPECT_TRUE(recebido(QStringLiteral("LPT3")).isEmpty());
+        ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+        const QByteArray relatorio = recebido(QStringLiteral("LPT3"));
+        EXPECT_EQ(relatorio, esperado(QString::fromLatin1(caso.arquivo), relatorio)) << operadorUi.texts().join('|').toStdString();
+        EXPECT_TRUE(estacao->estado().romaneio);
+        fecha();
+    }
+}
+
+TEST_P(RomaneioEstacaoTest, LayoutCFeedsAFormAfter54CarcassLinesAndLayoutKStartsWithOneCarcass)
+{
+    layout(QStringLiteral("LAYOUT_C"), 1);
+    abre();
+    ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+    const QList<QByteArray> c = linhas(recebido(QStringLiteral("LPT3")));
+    // The header's 8 lines, 54 carcass lines, the form feed, the 55th carcass.
+    ASSERT_GT(c.size(), 64);
+    EXPECT_TRUE(c[8].startsWith("0001  ")) << c[8].constData();
+    EXPECT_TRUE(c[61].startsWith("0107  ")) << c[61].constData();
+    EXPECT_EQ(c[62], QByteArray("\f\r"));
+    EXPECT_TRUE(c[63].startsWith("0109  ")) << c[63].constData();
+    fecha();
+
+    limpa();
+    layout(QStringLiteral("LAYOUT_K"), 1);
+    abre();
+    ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+    const QList<QByteArray> k = linhas(recebido(QStringLiteral("LPT3")));
+    // After the company's title and the header: carcass 1 alone, then 2 and 3.
+    ASSERT_GT(k.size(), 10);
+    EXPECT_TRUE(k[8].startsWith("0001")) << k[8].constData();
+    EXPECT_EQ(k[8].count('='), 1);
+    EXPECT_TRUE(k[9].startsWith("0003")) << k[9].constData();
+    EXPECT_EQ(k[9].count('='), 2);
+}
+
+// IMPRIME_ROMANEIO_FINAL = 0: the header when the weighing opens ("Deseja
+// reimprimir o romaneio?" answered No), the carcasses 55 and 56 not yet
+// printed before the first carcass weighed, each carcass in its two pieces
+// (a BEZERRO weighed once among BOIs), and "&Totalizar Lote".
+TEST_P(RomaneioEstacaoTest, TheLinesWhileWeighingOfEachTextLayout)
+{
+    struct Caso {
+        const char *layout;
+        const char *arquivo;
+    } casos[] = {
+        {"LAYOUT_A", "ao_vivo_A.txt"}, {"LAYOUT_B", "ao_vivo_B.txt"}, {"LAYOUT_C", "ao_vivo_C.txt"},
+        {"LAYOUT_D", "ao_vivo_D.txt"}, {"LAYOUT_E", "ao_vivo_E.txt"}, {"LAYOUT_K", "ao_vivo_K.txt"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.layout);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_carcaca_pesagem > 56");
+        naoImpressas();
+        limpa();
+        lista.setLoteAtual(500);
+        layout(QString::fromLatin1(caso.layout), 0);
+        abre();
+        pesa(1, 120.5, 118);
+        pesa(3, 45.5);
+        pesa(1, 130, 128.5);
+        ASSERT_TRUE(estacao->comando(Comando::TotalizarLote));
+        const QByteArray relatorio = recebido(QStringLiteral("LPT3"));
+        EXPECT_EQ(relatorio, esperado(QString::fromLatin1(caso.arquivo), relatorio)) << operadorUi.texts().join('|').toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE impresso = 0").toInt(), 0);
+        fecha();
+    }
+}
+
+TEST_P(RomaneioEstacaoTest, TheReprintAsksHowManyAndPrintsTheLastOnesInOrderWithoutTotals)
+{
+    layout(QStringLiteral("LAYOUT_C"), 0);
+    abre();
+    limpa();
+    tela.quantidadeCabecas = 3;
+    ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+    EXPECT_EQ(tela.pedidosQuantidade, 1);
+    const QByteArray relatorio = recebido(QStringLiteral("LPT3"));
+    EXPECT_EQ(relatorio, esperado(QStringLiteral("reimpressao_C.txt"), relatorio));
+
+    // Closing the count with 0 prints nothing.
+    limpa();
+    tela.quantidadeCabecas = 0;
+    ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+    EXPECT_TRUE(recebido(QStringLiteral("LPT3")).isEmpty());
+}
+
+TEST_P(RomaneioEstacaoTest, OnlyALotOfSeveralSpeciesPrintsTheSpeciesSpanningSummary)
+{
+    const QByteArray resumo = QByteArray("\x1b@\x1bW1\x1b!0RESUMO");
+    layout(QStringLiteral("LAYOUT_C"), 1);
+    abre();
+    ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+    EXPECT_EQ(recebido(QStringLiteral("LPT3")).count(resumo), 1);
+    fecha();
+
+    limpa();
+    exec("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_especie_gado = 3");
+    abre();
+    ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+    const QByteArray relatorio = recebido(QStringLiteral("LPT3"));
+    EXPECT_FALSE(relatorio.isEmpty());
+    EXPECT_EQ(relatorio.count(resumo), 0);
+}
+
+TEST_P(RomaneioEstacaoTest, TheTapesAsAFileAndAPseudoTerminalReceiveThem)
+{
+    struct Caso {
+        const char *nome;
+        bool terminal;
+    } casos[] = {{"file ports", false}, {"pseudo-terminals", true}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_carcaca_pesagem > 56");
+        limpa();
+        lista.setLoteAtual(500);
+        PseudoTerminal fita1, fita2;
+        if (caso.terminal)
+            qputenv("ZEPRA_PORTS", QStringLiteral("LPT1=%1;LPT2=%2").arg(fita1.caminho(), fita2.caminho()).toUtf8());
+        layout(QStringLiteral("LAYOUT_F"), 0);
+        abre();
+        // Which tape each delivery went to, and whether a step of the
+        // station was running then.
+        QList<QPair<QString, bool>> entregas;
+        EntregaImpressora::setObservador([&](const QString &porta, qsizetype) {
+            entregas.append({porta, estacao->etapa().ocupada()});
+        });
+        pesa(1, 120.5, 118);
+        pesa(3, 45.5);
+        pesa(1, 130, 128.5);
+        // The tapes' station totals with its lot changes; the command runs
+        // the same totalling.
+        tela.habilita(ControlesEstacao::TotalizarLote, true);
+        ASSERT_TRUE(estacao->comando(Comando::TotalizarLote));
+        processaEventos();
+        EntregaImpressora::setObservador(nullptr);
+        // Tape 1: two pieces for each of 3 carcasses and the subtotal, each
+        // as the step that printed it ran; then the slip of tape 2, after
+        // the step.
+        QStringList portas;
+        for (const auto &e : entregas)
+            portas << e.first + (e.second ? QStringLiteral(" na etapa") : QString());
+        EXPECT_EQ(portas, (QStringList{"LPT1 na etapa", "LPT1 na etapa", "LPT1 na etapa", "LPT1 na etapa", "LPT1 na etapa",
+                                       "LPT1 na etapa", "LPT1 na etapa", "LPT2"}));
+        const QByteArray f1 = caso.terminal ? fita1.le() : recebido(QStringLiteral("LPT1"));
+        const QByteArray f2 = caso.terminal ? fita2.le() : recebido(QStringLiteral("LPT2"));
+        EXPECT_EQ(f1, esperado(QStringLiteral("fita1.txt"), f1)) << operadorUi.texts().join('|').toStdString();
+        EXPECT_EQ(f2, esperado(QStringLiteral("fita2.txt"), f2));
+        EXPECT_TRUE(estacao->estado().romaneio);
+        fecha();
+        if (caso.terminal)
+            qputenv("ZEPRA_PORTS", QStringLiteral("LPT1=%1;LPT2=%2;LPT3=%3")
+                                       .arg(arquivo(QStringLiteral("LPT1")), arquivo(QStringLiteral("LPT2")),
+                                            arquivo(QStringLiteral("LPT3")))
+                                       .toUtf8());
+    }
+}
+
+// The slip asked for after the subtotal prints the lot it was asked for,
+// after the command, also when the station closes meanwhile; asked for
+// inside a step, it waits for the step to end.
+TEST_P(RomaneioEstacaoTest, TheTapeTwoSlipRunsBehindTheCommandAndOutlivesTheStation)
+{
+    layout(QStringLiteral("LAYOUT_F"), 0);
+    abre();
+    impressao->iniciaExtratoFita2();
+    // The list moves on and the station closes before the slip runs.
+    lista.lotes[lista.atual].campos[QStringLiteral("NUMERO_LOTE")] = QStringLiteral("999");
+    fecha();
+    EXPECT_TRUE(recebido(QStringLiteral("LPT2")).isEmpty());
+    processaEventos();
+    const QByteArray fora = recebido(QStringLiteral("LPT2"));
+    EXPECT_EQ(fora, esperado(QStringLiteral("fita2_fixa.txt"), fora));
+    const QByteArray umExtrato = RomaneioEsperado::le(QStringLiteral("fita2_fixa.txt"), UsuarioAtual().left(12));
+    lista.lotes[lista.atual].campos[QStringLiteral("NUMERO_LOTE")] = QStringLiteral("500");
+
+    limpa();
+    abre();
+    bool vazioDuranteEtapa = false;
+    estacao->etapa().executa(QStringLiteral("teste"), [&] {
+        impressao->iniciaExtratoFita2();
+        processaEventos();
+        vazioDuranteEtapa = recebido(QStringLiteral("LPT2")).isEmpty();
+    });
+    EXPECT_TRUE(vazioDuranteEtapa);
+    EXPECT_EQ(recebido(QStringLiteral("LPT2")), umExtrato);
+
+    // Two asked for at once: one after the other, whole (the second goes on
+    // with the running number of the single weighings).
+    limpa();
+    estacao->estado().sequencia_unica = 0;
+    impressao->iniciaExtratoFita2();
+    impressao->iniciaExtratoFita2();
+    processaEventos();
+    processaEventos();
+    const QByteArray dois = recebido(QStringLiteral("LPT2"));
+    EXPECT_TRUE(dois.startsWith(umExtrato));
+    EXPECT_EQ(dois.size(), 2 * umExtrato.size());
+    EXPECT_TRUE(dois.mid(umExtrato.size()).startsWith(umExtrato.left(200)));
+    EXPECT_EQ(estacao->estado().sequencia_unica, 10);
+}
+
+TEST(FilaExtratoFita2Test, ASlipAskedForWhileAnotherWaitsForItsPrinterRunsAfterIt)
+{
+    ensureApplication();
+    RecordingOperatorUi operadorUi;
+    QStringList ordem;
+    bool segundoPedido = false;
+    FilaExtratoFita2::executa(QStringLiteral("LPT2"), [&] {
+        ordem << QStringLiteral("A começa");
+        // The printer is slow: the screen goes on meanwhile, and a second
+        // slip for the same port is asked for.
+        QEventLoop espera;
+        QTimer::singleShot(0, &espera, [&] {
+            FilaExtratoFita2::executa(QStringLiteral("lpt2"), [&] { ordem << QStringLiteral("B"); });
+            FilaExtratoFita2::executa(QStringLiteral("LPT1"), [&] { ordem << QStringLiteral("outra porta"); });
+            segundoPedido = true;
+            espera.quit();
+        });
+        espera.exec();
+        ordem << QStringLiteral("A termina");
+    });
+    EXPECT_TRUE(segundoPedido);
+    EXPECT_TRUE(FilaExtratoFita2::ocupada(QStringLiteral("LPT2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ordem, (QStringList{"A começa", "outra porta", "A termina", "B"}));
+    EXPECT_FALSE(FilaExtratoFita2::ocupada(QStringLiteral("LPT2")));
+
+    // A failing slip is reported and does not hold the port.
+    FilaExtratoFita2::executa(QStringLiteral("LPT2"), [] { throw ModuleError(QStringLiteral("falhou")); });
+    EXPECT_FALSE(FilaExtratoFita2::ocupada(QStringLiteral("LPT2")));
+    EXPECT_EQ(operadorUi.texts(), QStringList{"falhou"});
+}
+
+TEST_P(RomaneioEstacaoTest, ALotWithoutWeighingsPrintsNoTapeTwoSlip)
+{
+    exec("DELETE FROM zepra_pec.carcaca_pesagem");
+    layout(QStringLiteral("LAYOUT_F"), 0);
+    abre();
+    tela.habilita(ControlesEstacao::TotalizarLote, true);
+    ASSERT_TRUE(estacao->comando(Comando::TotalizarLote));
+    processaEventos();
+    EXPECT_FALSE(recebido(QStringLiteral("LPT1")).isEmpty());
+    EXPECT_TRUE(recebido(QStringLiteral("LPT2")).isEmpty());
+    EXPECT_FALSE(estacao->estado().romaneio);
+}
+
+TEST_P(RomaneioEstacaoTest, AnOperatorWhoDoesNotPrintGetsNoSlipNorReport)
+{
+    exec("UPDATE zepra_rh.funcionario SET imprimir_pesagem_carcaca = 0");
+    struct Caso {
+        const char *layout;
+        int final;
+    } casos[] = {{"LAYOUT_F", 0}, {"LAYOUT_C", 0}, {"LAYOUT_C", 1}, {"LAYOUT_K", 0}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.layout) + " final " + std::to_string(caso.final));
+        lista.setLoteAtual(500);
+        naoImpressas();
+        layout(QString::fromLatin1(caso.layout), caso.final);
+        abre();
+        pesa(1, 120.5, 118);
+        pesa(3, 45.5);
+        estacao->comando(Comando::ImprimirRomaneio);
+        tela.habilita(ControlesEstacao::TotalizarLote, true);
+        ASSERT_TRUE(estacao->comando(Comando::TotalizarLote));
+        processaEventos();
+        for (const char *porta : {"LPT1", "LPT2", "LPT3"})
+            EXPECT_TRUE(recebido(QString::fromLatin1(porta)).isEmpty()) << porta;
+        fecha();
+    }
+}
+
+// A report port that refuses a carcass line does not stop the weighing:
+// the side is stored, the port's message is shown, and the line prints
+// with the next carcass.
+TEST_P(RomaneioEstacaoTest, ACarcassLineThePortRefusesPrintsWithTheNextCarcass)
+{
+    layout(QStringLiteral("LAYOUT_C"), 0);
+    abre();
+    limpa();
+    estacao->estado().portaImpressora = QStringLiteral("LPT9");
+    pesa(1, 120.5, 118);
+    EXPECT_EQ(operadorUi.texts().filter(QStringLiteral("Problemas ao abrir a porta LPT9 da impressora !")).size(), 2)
+        << operadorUi.texts().join('|').toStdString();
+    EXPECT_TRUE(operadorUi.texts().filter(QStringLiteral("Problemas ao registrar")).isEmpty());
+    EXPECT_EQ(scalar("SELECT impresso FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 113").toInt(), 0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 113").toDouble(), 118);
+
+    estacao->estado().portaImpressora = QStringLiteral("LPT3");
+    pesa(1, 130, 128.5);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE impresso = 0").toInt(), 0);
+    const QByteArray relatorio = recebido(QStringLiteral("LPT3"));
+    EXPECT_EQ(relatorio, esperado(QStringLiteral("porta_recusou_C.txt"), relatorio));
+}
+
+TEST_P(RomaneioEstacaoTest, WithoutAReportPortTheOpeningWarnsAndTheHeaderGivesThePortsMessage)
+{
+    exec("UPDATE zepra_pec.parametros SET porta_impressao_romaneio_abate = NULL");
+    exec("DELETE FROM zepra_pec.carcaca_pesagem");
+    layout(QStringLiteral("LAYOUT_C"), 0);
+    qunsetenv("ZEPRA_IMPRESSORA_PADRAO");
+    try {
+        abre();
+        ADD_FAILURE() << "the header printed without a port";
+    } catch (const ModuleError &erro) {
+        EXPECT_EQ(QString::fromUtf8(erro.what()), QStringLiteral("Problemas ao abrir a porta  da impressora !"));
+    }
+    EXPECT_EQ(operadorUi.texts().filter(
+                  QStringLiteral("Atenção! Impressora padrão não localizada, verifique se a impressora está instalada!")).size(),
+              1);
+}
+
+TEST_P(RomaneioEstacaoTest, PageLayoutsGoToThePageReportsAndTheirLinesWhileWeighingToTheReportPort)
+{
+    PaginasGravadas paginas;
+    for (const char *nome : {"LAYOUT_A", "LAYOUT_J"}) {
+        layout(QString::fromLatin1(nome), 1);
+        abre();
+        ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio)); // nothing plugged in
+        impressao->setRelatoriosPagina(&paginas);
+        ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+        fecha();
+    }
+    EXPECT_EQ(paginas.pedidos, (QStringList{"A", "J"}));
+    EXPECT_TRUE(recebido(QStringLiteral("LPT3")).isEmpty());
+}
+
+ZEPRA_ON_ALL_DATABASES(RomaneioEstacaoTest);
