@@ -6,6 +6,7 @@
 
 #include "EstacaoBench.h"
 #include "EstacaoPesagem.h"
+#include "LoteBench.h"
 #include "ListaLotesFalsa.h"
 #include "OperatorUi.h"
 #include "MedidasBench.h"
@@ -28,19 +29,7 @@ namespace {
 
 
 
-QList<QVariantList> linhas(TDataModule_Library &dm, const QString &sql)
-{
-    Query q(dm, sql);
-    q.exec();
-    QList<QVariantList> out;
-    while (q.next()) {
-        QVariantList linha;
-        for (int i = 0; i < q.record().count(); ++i)
-            linha << q.value(i);
-        out << linha;
-    }
-    return out;
-}
+using LoteBench::linhas;
 
 // The first lot with a pen gets 2,000 complete carcasses spread over the
 // plant's weight classes and destinations, with register rows of two

@@ -1,11 +1,10 @@
-// The "LAYOUT_A" page report of a lot of 1,000 complete carcasses of the
-// demo plant's day, written as a PDF file to the report port's folder:
-// reading its data, drawing its pages and writing the file.  Median wall
-// and CPU time per report.
+// The "LAYOUT_A" page report of a 1,000-carcass lot, to a folder port.
 // PostgreSQL: ZEPRA_PG_FSYNC=on scripts/with-postgres.sh build/bin/bench_romaneio
 
+#include "RomaneioPaginaBench.h"
+
 #include "EstacaoBench.h"
-#include "LoteMilCarcacas.h"
+#include "LoteBench.h"
 #include "MedidasBench.h"
 #include "OperadorMudo.h"
 #include "PlantaBench.h"
@@ -15,24 +14,20 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-namespace {
-
-void LayoutA(benchmark::State &state, const std::string &backend)
+void LayoutAPagina(benchmark::State &state, const std::string &backend)
 {
     OperadorMudo operador;
     OperatorUi::install(&operador);
+    const QByteArray portasAntes = qgetenv("ZEPRA_PORTS");
     {
         PlantaBench planta(backend, false);
         TDataModule_Library &dm = planta.dataModule;
         QTemporaryDir pasta;
         qputenv("ZEPRA_PORTS", QStringLiteral("LPT9=%1").arg(pasta.path()).toUtf8());
         Query(dm, "UPDATE zepra_pec.parametros SET porta_impressao_romaneio_abate = 'LPT9'").exec();
-        EstacaoBench aberta(dm, carregaLoteCarcacas(dm, 1000, QStringLiteral("ESTACAO01")));
+        EstacaoBench aberta(dm, LoteBench::carcacas(dm, 1000, QStringLiteral("ESTACAO01")));
         RelatoriosPaginaEstacao relatorios(aberta.estacao->contexto());
         std::vector<double> cpu, parede;
         for (auto _ : state) {
@@ -65,22 +60,7 @@ void LayoutA(benchmark::State &state, const std::string &backend)
         if (!operador.ultima.isEmpty())
             state.SkipWithError(operador.ultima.toStdString().c_str());
     }
+    qputenv("ZEPRA_PORTS", portasAntes);
     OperatorUi::install(nullptr);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    for (const std::string &backend : testBackends())
-        benchmark::RegisterBenchmark(("LayoutA1000/" + backend).c_str(), LayoutA, backend)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(30);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -94,6 +94,28 @@ TEST_F(EntregaImpressoraTest, AFileAFolderAndAPseudoTerminalTakeTheLabelsBytes)
     EXPECT_TRUE(pty.le().isEmpty());
 }
 
+// The pieces of a slip or report follow each other on a file port, as on a
+// printer's paper; a whole delivery of a label writes the file anew.
+TEST_F(EntregaImpressoraTest, AFilePortTakesSlipPiecesAfterWhatItReceivedBefore)
+{
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("lpt3.txt"));
+    portas(QStringLiteral("LPT3=%1").arg(arquivo));
+    struct Passo {
+        QByteArray dados;
+        EntregaImpressora::Arquivo modo;
+        QByteArray depois;
+    } passos[] = {
+        {"0001  120.5 ", EntregaImpressora::Arquivo::Acrescenta, "0001  120.5 "},
+        {"0002  118.0\r\n", EntregaImpressora::Arquivo::Acrescenta, "0001  120.5 0002  118.0\r\n"},
+        {"^XA^XZ", EntregaImpressora::Arquivo::Novo, "^XA^XZ"},
+        {"\f\r\n", EntregaImpressora::Arquivo::Acrescenta, "^XA^XZ\f\r\n"},
+    };
+    for (const Passo &p : passos) {
+        EntregaImpressora::envia(QStringLiteral("LPT3"), p.dados, p.modo);
+        EXPECT_EQ(conteudo(arquivo), p.depois);
+    }
+}
+
 TEST_F(EntregaImpressoraTest, ANetworkPrinterReceivesTheJobWhileTheScreenGoesOn)
 {
     ImpressoraTcp impressora;

@@ -6,6 +6,7 @@
 #include "QuantidadeGraxaria.h"
 #include "TF_PesagemAbateDetalheParametro.h"
 #include "TF_PesagemAbateQuantidadeGraxaria.h"
+#include "TelaEstacaoWidgets.h"
 
 #include <QDir>
 #include <QSpinBox>
@@ -102,6 +103,24 @@ TEST_P(QuantidadeGraxariaFormTest, TheReprintCountIsStoredWhenTheDialogClosesWit
     EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Informe a Quantidade de Cabeças"));
     EXPECT_EQ(estado.qde_cabeca, 1500);
     EXPECT_EQ(estado.conta_cabeca, 1500);
+}
+
+TEST_P(QuantidadeGraxariaFormTest, TheStationsScreenAsksTheReprintCountWithThatDialog)
+{
+    QWidget formulario;
+    TelaEstacaoWidgets tela(&formulario);
+    EstadoEstacao estado;
+    estado.qde_cabeca = 9;
+    whenModal([&](QWidget *w) {
+        auto *dialogo = qobject_cast<TF_PesagemAbateDetalheParametro *>(w);
+        ASSERT_NE(dialogo, nullptr);
+        dialogo->NumEdit1->setFocus();
+        dialogo->NumEdit1->selectAll();
+        QTest::keyClicks(dialogo->NumEdit1, QStringLiteral("3"));
+        QTest::keyClick(dialogo->NumEdit1, Qt::Key_Return);
+    });
+    EXPECT_EQ(tela.pedeQuantidadeCabecas(estado), 3);
+    EXPECT_EQ(estado.qde_cabeca, 3);
 }
 
 ZEPRA_ON_ALL_DATABASES(QuantidadeGraxariaFormTest);

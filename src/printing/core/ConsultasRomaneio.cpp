@@ -1,5 +1,6 @@
 #include "ConsultasRomaneio.h"
 
+#include "LoteEstacao.h"
 #include "Query.h"
 
 #include <QStringList>
@@ -68,10 +69,8 @@ double media(double peso, int quantidade)
 
 ConsultasRomaneio::ConsultasRomaneio(TDataModule_Library &dm)
 {
-    m_pegaTotal = std::make_unique<Query>(
-        dm, QStringLiteral("SELECT /*PRG# 7184*/ MIN(C.ID_CARCACA_PESAGEM) AS PRIMEIRA_CABECA,\n"
-                           "       MAX(C.ID_CARCACA_PESAGEM) AS ULTIMA_CABECA\n"
-                           "  FROM zepra_pec.carcaca_pesagem C WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE"));
+    // The station's own statement of the lot's range.
+    m_pegaTotal = std::make_unique<Query>(dm, LoteEstacao::pegaTotalSql());
     m_totalizacao = std::make_unique<Query>(
         dm, QStringLiteral("SELECT /*PRG# 7184*/ %1 AS TOTAL_FINAL, COUNT(*) AS QUANTIDADE\n"
                            "  FROM zepra_pec.carcaca_pesagem C\n%2%3")
@@ -231,22 +230,23 @@ ConsultasRomaneio::Resumo ConsultasRomaneio::TotalLayout_D(const QVariant &lote,
     return r;
 }
 
+QList<qlonglong> ConsultasRomaneio::ids(Query &q, const QVariant &lote, int limite)
+{
+    QList<qlonglong> lidos;
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), lote).exec();
+    while (lidos.size() < limite && q.next())
+        lidos << q.value(0).toLongLong();
+    return lidos;
+}
+
 QList<qlonglong> ConsultasRomaneio::VerificaQtdeCabecas(const QVariant &lote, int quantidade)
 {
-    QList<qlonglong> ids;
-    m_ultimas->bind(QStringLiteral("ID_LOTE_ABATE"), lote).exec();
-    while (ids.size() < quantidade && m_ultimas->next())
-        ids << m_ultimas->value(0).toLongLong();
-    return ids;
+    return ids(*m_ultimas, lote, quantidade);
 }
 
 QList<qlonglong> ConsultasRomaneio::VerificaQtdeCabecasNImpressas(const QVariant &lote, int limite)
 {
-    QList<qlonglong> ids;
-    m_naoImpressas->bind(QStringLiteral("ID_LOTE_ABATE"), lote).exec();
-    while (ids.size() < limite && m_naoImpressas->next())
-        ids << m_naoImpressas->value(0).toLongLong();
-    return ids;
+    return ids(*m_naoImpressas, lote, limite);
 }
 
 QList<ConsultasRomaneio::Carcaca> ConsultasRomaneio::Auxiliar(const QVariant &lote)
@@ -280,11 +280,15 @@ ConsultasRomaneio::Tipificacao ConsultasRomaneio::tipificacao(const QVariant &id
     Tipificacao t;
     if (idTipificacaoGado.isNull())
         return t;
-    m_tipificacao->bind(QStringLiteral("ID_TIPIFICACAO_GADO"), idTipificacaoGado).exec();
+    const qlonglong id = idTipificacaoGado.toLongLong();
+    if (const auto lida = m_tipificacoes.constFind(id); lida != m_tipificacoes.constEnd())
+        return *lida;
+    m_tipificacao->bind(QStringLiteral("ID_TIPIFICACAO_GADO"), id).exec();
     if (m_tipificacao->next()) {
         t.sigla = m_tipificacao->value(0).toString();
         t.descricao = m_tipificacao->value(1).toString();
     }
+    m_tipificacoes.insert(id, t);
     return t;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -111,7 +112,8 @@ public:
     QList<Carcaca> Auxiliar(const QVariant &lote);
     // The number of carcass rows of the lot.
     int QuantidadeCarcacas(const QVariant &lote);
-    // The typification of a carcass (its sigla decides the slips' column).
+    // The typification of a carcass (its sigla decides the slips' column);
+    // each is read once for the life of this object.
     Tipificacao tipificacao(const QVariant &idTipificacaoGado);
     // updt_impresso_carcaca: IMPRESSO of one carcass of the lot, written
     // only when it differs.
@@ -121,6 +123,8 @@ public:
     static double arredonda2(double valor);
 
 private:
+    // The first `limite` keys a statement of the lot lists.
+    static QList<qlonglong> ids(Query &q, const QVariant &lote, int limite);
     QList<Linha> linhas(Query &q, const QVariant &lote, qlonglong especie, const QVariant &primeira,
                         const QVariant &ultima, bool comEspecie);
 
@@ -138,4 +142,5 @@ private:
     std::unique_ptr<Query> m_quantidade;
     std::unique_ptr<Query> m_tipificacao;
     std::unique_ptr<Query> m_marcaImpresso;
+    QHash<qlonglong, Tipificacao> m_tipificacoes;
 };

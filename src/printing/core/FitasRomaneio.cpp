@@ -242,31 +242,31 @@ void FitasRomaneio::imprimeExtrato(const LoteRomaneio &lote, const std::weak_ptr
     }
 }
 
-void FitasRomaneio::ImprimeRomaneioFita2()
+std::function<void()> FitasRomaneio::extratoDoLote() const
 {
-    if (!imprime())
-        return;
     const LoteRomaneio lote = LoteRomaneio::daLista(m_contexto.lista);
     const std::weak_ptr<Vida> vida = m_vida;
     const int sequencia = m_contexto.estado.sequencia_unica;
-    FilaExtratoFita2::executa(portaFita2(), [lote, vida, sequencia] { imprimeExtrato(lote, vida, sequencia); });
+    return [lote, vida, sequencia] {
+        FilaExtratoFita2::executa(portaFita2(), [lote, vida, sequencia] { imprimeExtrato(lote, vida, sequencia); });
+    };
+}
+
+void FitasRomaneio::ImprimeRomaneioFita2()
+{
+    if (imprime())
+        extratoDoLote()();
 }
 
 void FitasRomaneio::iniciaExtratoFita2()
 {
     if (!imprime())
         return;
-    const LoteRomaneio lote = LoteRomaneio::daLista(m_contexto.lista);
-    const std::weak_ptr<Vida> vida = m_vida;
-    const int sequencia = m_contexto.estado.sequencia_unica;
-    const auto imprimeNaFila = [lote, vida, sequencia] {
-        FilaExtratoFita2::executa(portaFita2(), [lote, vida, sequencia] { imprimeExtrato(lote, vida, sequencia); });
-    };
     // Behind the running command; when it arrives inside a later step (a
     // local event loop), it waits for that step to end.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [vida, imprimeNaFila] {
+        [vida = std::weak_ptr<Vida>(m_vida), imprimeNaFila = extratoDoLote()] {
             const std::shared_ptr<Vida> v = vida.lock();
             if (v && v->etapa.ocupada())
                 v->etapa.emSequencia(QStringLiteral("extratoFita2"), imprimeNaFila);

@@ -64,6 +64,9 @@ private:
     void escrevePecaFita1(const QString &texto);
     // The tape-2 slip of the lot, its effects on the station when it is
     // still open.
+    // The tape-2 slip of the list's lot as it is now, to print in the
+    // port's turn.
+    std::function<void()> extratoDoLote() const;
     static void imprimeExtrato(const LoteRomaneio &lote, const std::weak_ptr<Vida> &vida, int sequenciaPedida);
 
     ContextoEstacao &m_contexto;
