@@ -2,6 +2,7 @@
 // IMPRIME_ROMANEIO_FINAL = 1) of a lot of 1,000 complete carcasses of the
 // demo plant's day, to a report port that is a file: median wall and CPU
 // time per report, header to totals, delivered.
+// With it, the "LAYOUT_A" page report of the same lot (RomaneioPaginaBench).
 // PostgreSQL: ZEPRA_PG_FSYNC=on scripts/with-postgres.sh build/bin/bench_romaneio
 
 #include "DatabaseRoutines.h"
@@ -13,8 +14,9 @@
 #include "OperatorUi.h"
 #include "PlantaBench.h"
 #include "Query.h"
+#include "RomaneioPaginaBench.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -73,11 +75,18 @@ void RelatorioTexto(benchmark::State &state, const std::string &backend)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    for (const std::string &backend : testBackends())
+    // The page report draws with fonts: a graphical application, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    for (const std::string &backend : testBackends()) {
         benchmark::RegisterBenchmark(("RomaneioTexto1000/" + backend).c_str(), RelatorioTexto, backend)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(30);
+        benchmark::RegisterBenchmark(("LayoutA1000/" + backend).c_str(), LayoutAPagina, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(30);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

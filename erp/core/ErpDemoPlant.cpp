@@ -252,8 +252,8 @@ void ErpDemoPlant::fillCompany()
     insert(QStringLiteral("zepra.config_zepra"), {{QStringLiteral("id_config_zepra"), 1},
                                                   {QStringLiteral("utiliza_rastreabilidade"), 0},
                                                   {QStringLiteral("gerar_estoque_abate"), QStringLiteral("E")},
-                                                  // layout_pesagem_carcaca ("LAYOUT_A") is left empty: the
-                                                  // column holds a single character.
+                                                  // The lot report is the A4 page report, printed whole.
+                                                  {QStringLiteral("layout_pesagem_carcaca"), QStringLiteral("LAYOUT_A")},
                                                   {QStringLiteral("arquivo_balanca"), QVariant()}});
 
     const char *products[] = {"CARCAÇA BOVINA - BOI", "CARCAÇA BOVINA - VACA", "CARCAÇA BOVINA - NOVILHA",
@@ -570,13 +570,14 @@ void ErpDemoPlant::fillParameters()
                                                     {QStringLiteral("codigo_tipo_movimentacao"), 1},
                                                     {QStringLiteral("utiliza_end_class_final"), 0},
                                                     {QStringLiteral("grava_dados_porta"), 1},
-                                                    {QStringLiteral("imprime_romaneio_final"), 0},
+                                                    {QStringLiteral("imprime_romaneio_final"), 1},
                                                     {QStringLiteral("aguarda_estabilizacao"), 1},
                                                     {QStringLiteral("etq_abate_sem_rastreabilidade"), 1},
                                                     {QStringLiteral("porta_impressao_etq_abate"), QStringLiteral("LPT1")},
                                                     {QStringLiteral("id_layout_etq_abate"), 1},
                                                     {QStringLiteral("quando_imp_etq_carcaca_abate"), QStringLiteral("C")},
-                                                    {QStringLiteral("porta_impressao_romaneio_abate"), QStringLiteral("LPT2")},
+                                                    // ./run maps LPT4 to the folder demo/reports/.
+                                                    {QStringLiteral("porta_impressao_romaneio_abate"), QStringLiteral("LPT4")},
                                                     {QStringLiteral("perc_desconto_acerto_preco"), 0.5},
                                                     {QStringLiteral("utiliza_desconto_default_preco"), 0},
                                                     {QStringLiteral("modo_classificacao_final"), 0},

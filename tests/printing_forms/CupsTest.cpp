@@ -2,39 +2,19 @@
 #include "EntregaImpressora.h"
 #include "ImpressoraPadraoQt.h"
 #include "ImpressoraTcp.h"
+#include "TextoPdf.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 // lpadmin and friends on the private server (CUPS_SERVER).
-bool cups(const QStringList &argumentos, QString *saida = nullptr)
+bool cups(const QStringList &argumentos)
 {
-    QProcess p;
-    p.start(argumentos.first(), argumentos.mid(1));
-    if (!p.waitForFinished(20000))
-        return false;
-    if (saida)
-        *saida = QString::fromUtf8(p.readAllStandardOutput());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QString textoDoPdf(const QByteArray &pdf)
-{
-    QTemporaryDir pasta;
-    QFile arquivo(pasta.filePath(QStringLiteral("documento.pdf")));
-    arquivo.open(QIODevice::WriteOnly);
-    arquivo.write(pdf);
-    arquivo.close();
-    QString texto;
-    cups({QStringLiteral("pdftotext"), arquivo.fileName(), QStringLiteral("-")}, &texto);
-    return texto;
+    return rodaPrograma(argumentos);
 }
 
 } // namespace

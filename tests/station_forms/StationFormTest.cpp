@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include "ListaLotesEstacao.h"
@@ -44,9 +45,10 @@ protected:
         // printer one file per label into a folder, the slip printers files.
         m_portasAntes = qgetenv("ZEPRA_PORTS");
         QDir(m_impressoras.path()).mkdir(QStringLiteral("labels"));
-        qputenv("ZEPRA_PORTS", QStringLiteral("LPT1=%1;LPT2=%2;LPT3=%3")
+        QDir(m_impressoras.path()).mkdir(QStringLiteral("reports"));
+        qputenv("ZEPRA_PORTS", QStringLiteral("LPT1=%1;LPT2=%2;LPT3=%3;LPT4=%4")
                                    .arg(etiquetas().path(), m_impressoras.filePath(QStringLiteral("LPT2.prn")),
-                                        m_impressoras.filePath(QStringLiteral("LPT3.prn")))
+                                        m_impressoras.filePath(QStringLiteral("LPT3.prn")), romaneios().path())
                                    .toUtf8());
     }
     void TearDown() override
@@ -57,6 +59,7 @@ protected:
     }
 
     QDir etiquetas() const { return QDir(m_impressoras.filePath(QStringLiteral("labels"))); }
+    QDir romaneios() const { return QDir(m_impressoras.filePath(QStringLiteral("reports"))); }
 
     // Makes current the first lot the list lets the station open (with heads
     // left to weigh, when asked).
@@ -349,6 +352,16 @@ TEST_P(StationFormTest, TheDemoLineWeighsCarcassesFromTheSimulatedScale)
         ASSERT_TRUE(QTest::qWaitFor([&] { return e.Q_Principal().value(QStringLiteral("Peso2")).toDouble() == 125.5; }, 20000));
         QTest::keyClick(estacao->DBEdit4, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return carcacas().last().second > 0; }, 20000));
+
+        // The demo plant's lot report ("LAYOUT_A", printed whole) goes to
+        // its report port's folder as a PDF file.
+        ASSERT_TRUE(estacao->SpeedButton11->isEnabled());
+        QTest::mouseClick(estacao->SpeedButton11, Qt::LeftButton);
+        const QStringList pdfs = romaneios().entryList({QStringLiteral("romaneio_*.pdf")}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1) << operatorUi.texts().join(QLatin1Char('|')).toStdString();
+        QFile pdf(romaneios().filePath(pdfs.first()));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.read(5) == "%PDF-");
         QTest::keyClick(estacao, Qt::Key_Escape);
     }, true);
     EXPECT_TRUE(visto);

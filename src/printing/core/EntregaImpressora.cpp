@@ -307,8 +307,8 @@ QString EntregaImpressora::filaSpooler(const QString &fragmento)
     cups_dest_t *destinos = nullptr;
     const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
     QString escolhida;
-    const QString procurado = fragmento.toUpper();
-    for (int i = 0; i < n && escolhida.isEmpty(); ++i)
+    const QString procurado = fragmento.trimmed().toUpper();
+    for (int i = 0; i < n && escolhida.isEmpty() && !procurado.isEmpty(); ++i)
         if (QString::fromUtf8(destinos[i].name).toUpper().contains(procurado))
             escolhida = QString::fromUtf8(destinos[i].name);
     if (escolhida.isEmpty())
@@ -321,7 +321,14 @@ QString EntregaImpressora::filaSpooler(const QString &fragmento)
 
 bool EntregaImpressora::enviaSpooler(const QString &fragmento, const QByteArray &dados, const QString &titulo)
 {
+    return enviaDocumentoSpooler(fragmento, dados, QStringLiteral(CUPS_FORMAT_RAW), titulo);
+}
+
+bool EntregaImpressora::enviaDocumentoSpooler(const QString &fragmento, const QByteArray &dados, const QString &formato,
+                                              const QString &titulo)
+{
     bool impresso = false;
+    const QByteArray tipo = formato.toUtf8();
     foraDaTela([&] {
         const QString fila = filaSpooler(fragmento);
         if (fila.isEmpty())
@@ -336,7 +343,7 @@ bool EntregaImpressora::enviaSpooler(const QString &fragmento, const QByteArray 
         const int job = cupsCreateJob(http, nome.constData(), documento.constData(), 0, nullptr);
         if (job <= 0)
             return;
-        if (cupsStartDocument(http, nome.constData(), job, documento.constData(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+        if (cupsStartDocument(http, nome.constData(), job, documento.constData(), tipo.constData(), 1) != HTTP_STATUS_CONTINUE) {
             cupsCancelJob2(http, nome.constData(), job, 0);
             return;
         }

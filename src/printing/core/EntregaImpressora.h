@@ -41,9 +41,14 @@ public:
     static void envia(const QString &porta, const QByteArray &dados, Arquivo arquivo);
 
     // One raw job to the first CUPS queue (in the server's order) whose
-    // name contains the fragment, ignoring case, or to the default queue;
-    // false when nothing was printed (no queue, no server, a refused job).
+    // name contains the fragment, ignoring case, or to the default queue
+    // (a blank fragment: the default queue only); false when nothing was
+    // printed (no queue, no server, a refused job).
     static bool enviaSpooler(const QString &fragmento, const QByteArray &dados, const QString &titulo = QString());
+    // The same with a document of a MIME type CUPS converts for the queue
+    // ("application/pdf"); enviaSpooler is this with the raw type.
+    static bool enviaDocumentoSpooler(const QString &fragmento, const QByteArray &dados, const QString &formato,
+                                      const QString &titulo = QString());
     // The queue enviaSpooler would choose, empty when none.
     static QString filaSpooler(const QString &fragmento);
 

@@ -27,8 +27,9 @@ using Comando = EstacaoPesagem::Comando;
 
 TF_PesagemAbateDetalhe::TF_PesagemAbateDetalhe(ListaLotesEstacao &lista, QWidget *parent)
     : TCF_PesagemAbateDetalhe(parent), m_tela(this), m_estacao(TDataModule_Library::current(), m_tela, lista, this),
-      m_impressao(m_estacao.contexto(), m_estacao.etapa()), m_graxaria(m_estacao, lista, this)
+      m_paginas(m_estacao.contexto()), m_impressao(m_estacao.contexto(), m_estacao.etapa()), m_graxaria(m_estacao, lista, this)
 {
+    m_impressao.setRelatoriosPagina(&m_paginas);
     m_estacao.setImpressao(&m_impressao);
     m_estacao.setGraxaria(&m_graxaria);
     m_estacao.FormCreate();

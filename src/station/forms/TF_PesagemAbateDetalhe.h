@@ -2,6 +2,7 @@
 
 #include "EstacaoPesagem.h"
 #include "ImpressaoRomaneioEstacao.h"
+#include "RelatoriosPaginaEstacao.h"
 #include "TCF_PesagemAbateDetalhe.h"
 #include "TelaEstacaoWidgets.h"
 #include "TelasGraxariaWidgets.h"
@@ -46,6 +47,7 @@ private:
 
     TelaEstacaoWidgets m_tela;
     EstacaoPesagem m_estacao;
+    RelatoriosPaginaEstacao m_paginas;
     ImpressaoRomaneioEstacao m_impressao;
     TelasGraxariaWidgets m_graxaria;
     bool m_fechada = false;
