@@ -330,8 +330,10 @@ TEST_P(StationFormTest, TheDemoLineWeighsCarcassesFromTheSimulatedScale)
         // The demo line's label printer got the labels of the carcasses.
         EXPECT_FALSE(etiquetas().entryList(QDir::Files).isEmpty());
 
-        // A load that swings for seconds and is taken off: never stored.
-        carga(175, 3000);
+        // A load that swings for seconds and is taken off: never stored.  It
+        // would settle only after a minute, so however late the test gets to
+        // take it off, it is still swinging then.
+        carga(175, 60000);
         QTest::qWait(3000);
         carga(0, 100);
         ASSERT_TRUE(QTest::qWaitFor([&] { return e.estado().pesoBruto < 1; }, 20000));
