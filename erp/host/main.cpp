@@ -5,6 +5,7 @@
 
 #include "ErpConnection.h"
 #include "ModuleError.h"
+#include "RoteiroOperador.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -146,6 +148,13 @@ int main(int argc, char *argv[])
                     w->close();
                 QCoreApplication::quit();
             });
+
+        // A scripted operator, for tests and demonstrations without a person.
+        std::unique_ptr<RoteiroOperador> roteiro;
+        if (!qEnvironmentVariableIsEmpty("ZEPRA_HOST_ROTEIRO")) {
+            roteiro = std::make_unique<RoteiroOperador>(qEnvironmentVariable("ZEPRA_HOST_ROTEIRO"));
+            roteiro->inicia();
+        }
 
         dbSync(nullptr, &db, nullptr);
         if (parser.isSet(nonModal)) {
