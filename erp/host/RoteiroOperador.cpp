@@ -56,6 +56,8 @@ void RoteiroOperador::passo()
         return;
     }
     if (executa(verbo, argumento)) {
+        std::fprintf(stderr, "zepra-host: script: %s\n", qPrintable(passo));
+        std::fflush(stderr);
         ++m_atual;
         m_tentativas = 0;
     } else if (++m_tentativas > Limite) {

@@ -21,8 +21,8 @@ class QWidget;
 //   tecla TECLA     press a key ("F6", "Return", "Alt+M"): the window's
 //                   action of that shortcut, else the focused widget's key
 //   espera MS       wait
-// A step that cannot be done within 60 seconds ends the host with a line
-// on stderr and exit code 5.
+// Each step done is told on stderr; a step that cannot be done within 60
+// seconds ends the host with a line on stderr and exit code 5.
 class RoteiroOperador : public QObject
 {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include <QLibrary>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -50,7 +51,8 @@ void storeSessionRows(QSqlDatabase db, const QStringList &parameters)
 }
 
 // What the --report option prints: the session's company, then one line
-// per visible window with its title and the texts of its tool buttons.
+// per visible window with its title and the texts of its tool buttons,
+// followed by a line per row of its grids.
 void printReport(QSqlDatabase db)
 {
     std::printf("company=%d\n", ErpConnection::company(db));
@@ -62,6 +64,15 @@ void printReport(QSqlDatabase db)
             if (button->isVisibleTo(w) && !button->text().isEmpty())
                 buttons << button->text();
         std::printf("window=%s|%s\n", qPrintable(w->windowTitle()), qPrintable(buttons.join(QLatin1Char(','))));
+        for (const QTableView *grid : w->findChildren<QTableView *>()) {
+            const QAbstractItemModel *model = grid->model();
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < model->columnCount(); ++column)
+                    cells << model->index(row, column).data().toString();
+                std::printf("row=%s\n", qPrintable(cells.join(QLatin1Char('|'))));
+            }
+        }
     }
     std::fflush(stdout);
 }

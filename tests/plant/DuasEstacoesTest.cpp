@@ -5,8 +5,9 @@
 
 #include "ErpConnection.h"
 
+#include <QCoreApplication>
 #include <QDate>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -58,6 +59,8 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
         QSqlDatabase db = ErpConnection::open(spec, QStringLiteral("duas"));
         QSqlQuery q(db);
         for (const QString &sql : {
+                 // The stations read every frame of their scale as it comes.
+                 QStringLiteral("UPDATE zepra_pcp.parametro_balanca SET sleep = 0 WHERE %1 > 0"),
                  QStringLiteral("DELETE FROM zepra_pec.registro_abate WHERE id_lote_abate = %1"),
                  QStringLiteral("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1"),
                  QStringLiteral("UPDATE zepra_pec.item_recebimento_gado SET quantidade = 0 WHERE id_item_recebimento_gado IN "
@@ -70,24 +73,24 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
              })
             ASSERT_TRUE(q.exec(sql.arg(Lote))) << sql.toStdString();
     }
+    QString numeroLote;
+    {
+        QSqlDatabase db = ErpConnection::open(spec, QStringLiteral("duas_numero"));
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT numero_lote FROM zepra_pec.lote_abate WHERE id_lote_abate = %1").arg(Lote));
+        ASSERT_TRUE(q.next());
+        numeroLote = q.value(0).toString();
+    }
+    ErpConnection::close(QStringLiteral("duas_numero"));
     ErpConnection::close(QStringLiteral("duas"));
 
-    // Each scale: a hundred carcasses, two sides each, placed, settled and
-    // taken off.
+    // Each scale is played from the test, one load at a time (scale-sim
+    // reading its commands from its input).
     std::vector<std::unique_ptr<QProcess>> processos;
     for (int i = 0; i < 2; ++i) {
-        QFile roteiro(pasta.filePath(QStringLiteral("balanca%1.txt").arg(i)));
-        ASSERT_TRUE(roteiro.open(QIODevice::WriteOnly));
-        roteiro.write("hold 4000\n");
-        for (int lado = 0; lado < 2 * Carcacas; ++lado)
-            roteiro.write(QStringLiteral("place %1 settle 60 noise 0\nhold 350\nremove settle 20 noise 0\nhold 250\n")
-                              .arg(140 + (lado * 7 + i * 3) % 30)
-                              .toUtf8());
-        roteiro.close();
         auto balanca = std::make_unique<QProcess>();
         balanca->start(programa("scale-sim"), {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(portas[i]),
-                                               QStringLiteral("--script"), roteiro.fileName(), QStringLiteral("--interval"),
-                                               QStringLiteral("40")});
+                                               QStringLiteral("--interactive"), QStringLiteral("--interval"), QStringLiteral("20")});
         ASSERT_TRUE(balanca->waitForStarted(10000));
         processos.push_back(std::move(balanca));
     }
@@ -102,7 +105,7 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
         ambiente.insert(QStringLiteral("ZEPRA_HOST_ROTEIRO"),
                         QStringLiteral("janela Pesagem; escolhe Lote=%1; botao b_detalhe; janela Detalhes; "
                                        "botao &Abrir Pesagem; espera 500; tecla F6")
-                            .arg(Lote));
+                            .arg(numeroLote));
         auto host = std::make_unique<QProcess>();
         host->setProcessEnvironment(ambiente);
         host->setWorkingDirectory(pasta.path());
@@ -117,15 +120,46 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
         q.exec(sql.arg(Lote));
         return q.next() ? q.value(0).toInt() : -1;
     };
-    // Both lines run to their end (the scales' scripts end with the last side).
-    for (int espera = 0; espera < 3000; ++espera) {
-        if (contagem(QStringLiteral("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1 AND peso2 > 0"))
-            >= 2 * Carcacas)
-            break;
-        if (processos[2]->state() == QProcess::NotRunning || processos[3]->state() == QProcess::NotRunning)
-            break;
-        QThread::msleep(100);
+    // Each line: a side placed on the scale, taken off once the station
+    // stored it, the next placed a moment later; a load the station let pass
+    // (still starting, say) is placed again.
+    QSqlQuery lados(db);
+    lados.prepare(QStringLiteral("SELECT COUNT(CASE WHEN peso1 > 0 THEN 1 END) + COUNT(CASE WHEN peso2 > 0 THEN 1 END) "
+                                 "FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = :lote AND nome_terminal = :terminal"));
+    struct Linha {
+        int guardados = 0;
+        bool carregada = false;
+        QElapsedTimer desde;
+    };
+    Linha linhas[2];
+    for (Linha &l : linhas)
+        l.desde.start();
+    QElapsedTimer total;
+    total.start();
+    const auto comando = [&processos](int i, const QString &texto) {
+        processos[i]->write(texto.toUtf8() + '\n');
+        processos[i]->waitForBytesWritten(1000);
+    };
+    while (total.elapsed() < 280000 && (linhas[0].guardados < 2 * Carcacas || linhas[1].guardados < 2 * Carcacas)) {
+        for (int i = 0; i < 2; ++i) {
+            Linha &l = linhas[i];
+            lados.bindValue(QStringLiteral(":lote"), Lote);
+            lados.bindValue(QStringLiteral(":terminal"), terminais[i]);
+            const int agora = lados.exec() && lados.next() ? lados.value(0).toInt() : l.guardados;
+            if (l.carregada && (agora > l.guardados || l.desde.elapsed() > 5000)) {
+                l.guardados = agora;
+                comando(i, QStringLiteral("remove settle 10 noise 0"));
+                l.carregada = false;
+                l.desde.restart();
+            } else if (!l.carregada && l.guardados < 2 * Carcacas && l.desde.elapsed() > 250) {
+                comando(i, QStringLiteral("place %1 settle 20 noise 0").arg(140 + (l.guardados * 7 + i * 3) % 30));
+                l.carregada = true;
+                l.desde.restart();
+            }
+        }
+        QThread::msleep(20);
     }
+    lados = QSqlQuery();
     for (auto &p : processos) {
         p->terminate();
         p->waitForFinished(10000);
@@ -147,4 +181,22 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
     EXPECT_EQ(contagem(QStringLiteral("SELECT MAX(carcaca2) FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1")), 4 * Carcacas);
     db = QSqlDatabase();
     ErpConnection::close(QStringLiteral("duas_contagem"));
+
+    // The office's weighing list shows the lot's figures.
+    QProcess escritorio;
+    auto ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ambiente.insert(QStringLiteral("ClientName"), QStringLiteral("ESCRITORIO"));
+    escritorio.setProcessEnvironment(ambiente);
+    escritorio.start(programa("zepra-host"), {QStringLiteral("--database"), spec, QStringLiteral("--quit-after"), QStringLiteral("2000"),
+                                              QStringLiteral("--report")});
+    ASSERT_TRUE(escritorio.waitForFinished(60000));
+    QStringList linha;
+    for (const QByteArray &texto : escritorio.readAllStandardOutput().split('\n')) {
+        if (texto.startsWith("row=" + numeroLote.toUtf8() + '|'))
+            linha = QString::fromUtf8(texto.mid(4)).split(QLatin1Char('|'));
+    }
+    ASSERT_EQ(linha.size(), 10) << linha.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linha[6], QStringLiteral("200")); // Cabeças
+    EXPECT_EQ(linha[7], QStringLiteral("200")); // Pesadas
 }

@@ -7,6 +7,10 @@
 #include "ControlesEstacao.h"
 #include "EstacaoAberta.h"
 #include "EstacaoTest.h"
+#include "ConexaoPerdida.h"
+#include "ExceptionGuard.h"
+#include "Query.h"
+#include "Transaction.h"
 #include "RecordingOperatorUi.h"
 #include "ServidorPostgres.h"
 
@@ -79,25 +83,26 @@ protected:
         return n;
     }
 
-    // One side, as the line hands it over; whether the station took it
-    // without a word (it stored it).
+    // One side, as the line hands it over, each event under the guard the
+    // screen runs it under; whether the station took it without a word (it
+    // stored it).
     bool umLado(int n)
     {
         EstacaoPesagem &e = *m_estacao.estacao;
         const int antes = erros();
         const double peso = 120 + n % 40;
         if (e.carcaca().peso() == 0) {
-            m_estacao.pesaLado1(peso);
+            ExceptionGuard::run([&] { m_estacao.pesaLado1(peso); });
             if (erros() == antes && e.carcaca().peso() > 0)
                 m_lado1 << e.Q_Principal().value(QStringLiteral("ID_CARCACA_PESAGEM")).toLongLong();
         } else {
             const qlonglong id = e.Q_Principal().value(QStringLiteral("ID_CARCACA_PESAGEM")).toLongLong();
-            m_estacao.pesaLado2(peso - 2);
+            ExceptionGuard::run([&] { m_estacao.pesaLado2(peso - 2); });
             if (erros() == antes)
                 m_lado2 << id;
         }
         if (m_estacao.tela.habilitado(C::AbrirPesagem))
-            e.comando(EstacaoPesagem::Comando::AbrirPesagem);
+            ExceptionGuard::run([&] { e.comando(EstacaoPesagem::Comando::AbrirPesagem); });
         return erros() == antes;
     }
 
@@ -122,9 +127,12 @@ TEST_P(QuedaBanco, NothingAcknowledgedIsLostNothingElseIsStoredAndTheStationGoes
         // The server stops while the station weighs, side after side.
         const int errosAntes = erros();
         std::unique_ptr<QProcess> parada = servidor.paraSemEsperar(modo);
-        for (int voltas = 0; voltas < 100000 && !parada->waitForFinished(0); ++voltas)
+        for (int voltas = 0; voltas < 100000 && parada->state() != QProcess::NotRunning; ++voltas) {
             umLado(++n);
-        ASSERT_TRUE(parada->waitForFinished(60000));
+            parada->waitForFinished(0);
+        }
+        parada->waitForFinished(60000);
+        ASSERT_EQ(parada->exitCode(), 0);
         // Down: every side is refused, with words.
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(umLado(++n));
@@ -158,6 +166,50 @@ TEST_P(QuedaBanco, NothingAcknowledgedIsLostNothingElseIsStoredAndTheStationGoes
         EXPECT_TRUE(guardadas.contains(id)) << id;
     EXPECT_EQ(scalar("SELECT COUNT(*) - COUNT(DISTINCT carcaca1) FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 500").toInt(), 0);
     EXPECT_GT(m_lado2.size(), 12);
+}
+
+// The data layer itself: a prepared statement kept across the reopening
+// runs again with its values, the session keeps its company, and a unit the
+// connection took with it stores nothing.
+TEST_P(QuedaBanco, APreparedQuerySurvivesTheReopeningAndALostUnitStoresNothing)
+{
+    Query lote(*dataModule, QStringLiteral("SELECT numero_lote AS NUMERO, {empresa_atual} AS EMPRESA FROM zepra_pec.lote_abate "
+                                           "WHERE id_lote_abate = :lote"));
+    lote.bind(QStringLiteral("lote"), 500).exec();
+    ASSERT_TRUE(lote.next());
+    const QVariant numero = lote.value(QStringLiteral("NUMERO"));
+    exec("SELECT set_config('zepra.empresa', '7', false)");
+    dataModule->adopt(database->db());
+    ServidorPostgres &servidor = m_servidor->servidor();
+    for (const QString &modo : {QStringLiteral("fast"), QStringLiteral("immediate")}) {
+        SCOPED_TRACE(modo.toStdString());
+        {
+            Transaction unidade(*dataModule);
+            Query::execDirect(*dataModule, QStringLiteral("UPDATE zepra_pec.lote_abate SET observacoes = 'perdida' WHERE id_lote_abate = 500"));
+            ASSERT_TRUE(servidor.para(modo));
+            EXPECT_THROW(lote.exec(), ConexaoPerdida);
+            // Nothing more runs in the lost unit, even with the server back.
+            ASSERT_TRUE(servidor.inicia());
+            EXPECT_THROW(Query::execDirect(*dataModule, QStringLiteral("SELECT 1")), ConexaoPerdida);
+        }
+        // The next statement reopens; the kept statement runs with its value.
+        lote.exec();
+        ASSERT_TRUE(lote.next());
+        EXPECT_EQ(lote.value(QStringLiteral("NUMERO")), numero);
+        EXPECT_EQ(lote.value(QStringLiteral("EMPRESA")).toInt(), 7);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.lote_abate WHERE observacoes = 'perdida'").toInt(), 0);
+    }
+    // While the server is down, each attempt says so.
+    ASSERT_TRUE(servidor.para());
+    EXPECT_THROW(lote.exec(), ConexaoPerdida);
+    try {
+        lote.exec();
+        ADD_FAILURE();
+    } catch (const ConexaoPerdida &erro) {
+        EXPECT_TRUE(erro.message().contains(QStringLiteral("continua inacessível"))) << erro.what();
+    }
+    ASSERT_TRUE(servidor.inicia());
+    EXPECT_NO_THROW(lote.exec());
 }
 
 ZEPRA_ON_ALL_DATABASES(QuedaBanco);

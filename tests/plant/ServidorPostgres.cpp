@@ -71,7 +71,8 @@ ServidorPostgres::ServidorPostgres()
 
 ServidorPostgres::~ServidorPostgres()
 {
-    if (m_ativo)
+    // Also after a stop that was not awaited.
+    if (!m_bin.isEmpty())
         para(QStringLiteral("immediate"));
 }
 

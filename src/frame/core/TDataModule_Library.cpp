@@ -13,6 +13,22 @@
 
 TDataModule_Library *DataModule_Library = nullptr;
 
+namespace {
+
+// The driver frees a dropped statement on the server and warns that it
+// could not: the server is gone.  Those warnings say nothing; others pass.
+QtMessageHandler s_handlerAnterior = nullptr;
+
+void semAvisoDeLiberacao(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+{
+    if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    if (s_handlerAnterior)
+        s_handlerAnterior(tipo, contexto, texto);
+}
+
+} // namespace
+
 TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DataModule_Library"));
@@ -169,8 +185,10 @@ void TDataModule_Library::reopen()
 {
     // The old statements go with the old connection (deallocating them on
     // the new one would fail there); each is prepared again when it next runs.
+    s_handlerAnterior = qInstallMessageHandler(semAvisoDeLiberacao);
     for (Query *query : m_queries)
         query->dropPrepared();
+    qInstallMessageHandler(s_handlerAnterior);
     m_database.close();
     if (!m_database.open()) {
         const QString reason = m_database.lastError().databaseText().trimmed();
