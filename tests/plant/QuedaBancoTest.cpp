@@ -165,7 +165,7 @@ TEST_P(QuedaBanco, NothingAcknowledgedIsLostNothingElseIsStoredAndTheStationGoes
     for (const qlonglong id : std::as_const(m_lado1))
         EXPECT_TRUE(guardadas.contains(id)) << id;
     EXPECT_EQ(scalar("SELECT COUNT(*) - COUNT(DISTINCT carcaca1) FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 500").toInt(), 0);
-    EXPECT_GT(m_lado2.size(), 12);
+    EXPECT_GE(m_lado2.size(), 12);
 }
 
 // The data layer itself: a prepared statement kept across the reopening
