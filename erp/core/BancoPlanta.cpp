@@ -6,6 +6,7 @@
 #include "EspecificacaoPostgres.h"
 #include "ModuleError.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -120,6 +121,17 @@ bool BancoPlanta::instala(QSqlDatabase db)
     // the plant's database.
     if (!consulta(db, QStringLiteral("SELECT has_database_privilege(:nome, current_database(), 'CREATE')"), papelDono()))
         executa(db, QStringLiteral("GRANT CREATE, CONNECT, TEMPORARY ON DATABASE %1 TO zepra_admin").arg(banco));
+    // The database and its public schema: by their owner (or a superuser).
+    // A database made by someone else keeps what its owner gave; the
+    // stations still reach nothing but the ERP's schemas through their role.
+    for (const QString &sql : {QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO zepra_user").arg(banco),
+                               QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(banco),
+                               // No schema but the ERP's: not even the public one.
+                               QStringLiteral("REVOKE ALL ON SCHEMA public FROM PUBLIC")}) {
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            qInfo().noquote() << "zepra-db: left as it is:" << sql;
+    }
     executa(db, QStringLiteral("SET ROLE zepra_admin"));
     bool instalado = false;
     try {
@@ -127,12 +139,8 @@ bool BancoPlanta::instala(QSqlDatabase db)
             ErpSchema::install(db);
             instalado = true;
         }
-        QStringList concessoes{
-            QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(banco),
-            QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO zepra_user").arg(banco),
-            // No schema but the ERP's: not even the public one.
-            QStringLiteral("REVOKE ALL ON SCHEMA public FROM PUBLIC"),
-        };
+        // The owner's role grants what it owns.
+        QStringList concessoes{QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO zepra_user").arg(banco)};
         for (const QString &schema : ErpSchema::schemas()) {
             concessoes << QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM PUBLIC").arg(schema)
                        << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO zepra_user").arg(schema)
