@@ -19,6 +19,7 @@ parar() {
   zepra_pg_stop
 }
 trap parar EXIT
+trap "exit 130" INT TERM
 zepra_pg_start
 admin="postgres:host=127.0.0.1 port=$ZEPRA_PG_PORT user=zepra dbname=plant"
 estacoes="postgres:host=127.0.0.1 port=$ZEPRA_PG_PORT user=zepra_user dbname=plant"
