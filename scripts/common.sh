@@ -13,7 +13,7 @@ ZEPRA_PACKAGES=(
   qt6-serialport-dev qt6-httpserver-dev qt6-websockets-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql postgresql-contrib sqlite3 libsqlite3-dev
+  postgresql postgresql-contrib libpq-dev openssl sqlite3 libsqlite3-dev
   libcups2-dev cups poppler-utils
   xvfb xauth
 )

@@ -1,8 +1,11 @@
 # A private PostgreSQL server for the tests: its own data folder under the
 # build tree, run by a non-root user, on a free loopback port.  Sourced.
-# Tests run it without fsync; benchmarks set ZEPRA_PG_FSYNC=on.
+# Tests run it without fsync; benchmarks set ZEPRA_PG_FSYNC=on.  The
+# superuser is "zepra", trusted on the loopback; `zepra-db create` makes the
+# plant's databases and roles on it.  ./run --plant sets ZEPRA_PG_DIR to a
+# folder of its own.
 
-ZEPRA_PG_DIR="$ZEPRA_BUILD/pgtest"
+ZEPRA_PG_DIR="${ZEPRA_PG_DIR:-$ZEPRA_BUILD/pgtest}"
 
 zepra_pg_bin() {
   local dir
@@ -53,8 +56,6 @@ zepra_pg_start() {
     -o "-p $ZEPRA_PG_PORT -k $ZEPRA_PG_DIR -c listen_addresses=127.0.0.1 -c fsync=${ZEPRA_PG_FSYNC:-off} -c max_connections=200" start >/dev/null \
     || { cat "$ZEPRA_PG_DIR/server.log" >&2; return 1; }
   echo "PostgreSQL $("$bin/postgres" --version | awk '{print $3}') on 127.0.0.1:$ZEPRA_PG_PORT"
-  psql -h 127.0.0.1 -p "$ZEPRA_PG_PORT" -U zepra -d postgres -qAt \
-    -c "CREATE DATABASE zepra_template" -c "CREATE ROLE zepra_user NOLOGIN" -c "CREATE ROLE zepra_admin NOLOGIN" >/dev/null
   export ZEPRA_PG_PORT
 }
 

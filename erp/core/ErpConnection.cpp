@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "ErpSchema.h"
+#include "EspecificacaoPostgres.h"
 #include "ModuleError.h"
 
 #include <QDir>
@@ -55,33 +56,19 @@ QSqlDatabase openSqlite(const QString &path, const QString &name, const QString 
 
 QSqlDatabase openPostgres(const QString &options, const QString &name)
 {
+    const EspecificacaoPostgres spec(options);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    QString password = qEnvironmentVariable("PGPASSWORD");
-    for (const QString &pair : options.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = pair.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-        const QString value = pair.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("host"))
-            db.setHostName(value);
-        else if (key == QLatin1String("port"))
-            db.setPort(value.toInt());
-        else if (key == QLatin1String("dbname"))
-            db.setDatabaseName(value);
-        else if (key == QLatin1String("user"))
-            db.setUserName(value);
-        else if (key == QLatin1String("password"))
-            password = value;
-        else
-            throw ModuleError(QStringLiteral("Opção de conexão desconhecida: %1").arg(key));
-    }
-    db.setPassword(password);
+    // The password comes from the password file or the environment
+    // (PGPASSFILE, PGPASSWORD), read by the client library itself.
+    spec.aplica(db);
     if (!db.open()) {
-        const QSqlError error = db.lastError();
+        const QString reason = db.lastError().databaseText().trimmed();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        throw DatabaseError(error, QStringLiteral("connect"));
+        throw ModuleError(QStringLiteral("Não foi possível conectar ao banco de dados \"%1\" em %2 como %3: %4")
+                              .arg(spec.banco(), spec.servidor(), spec.valor(QStringLiteral("user")), reason));
     }
     QSqlQuery query(db);
-    execOrThrow(query, QStringLiteral("SET client_min_messages = warning"));
     execOrThrow(query, QStringLiteral("SELECT set_config('zepra.empresa', '1', false)"));
     return db;
 }

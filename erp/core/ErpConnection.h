@@ -9,8 +9,10 @@
 //   sqlite:PATH                 PATH is the main file; each ERP schema is the
 //                               file PATH.<schema> beside it, attached under
 //                               the schema's name
-//   postgres:KEY=VALUE ...      host, port, dbname, user, password
-//                               (password also from PGPASSWORD)
+//   postgres:KEY=VALUE ...      host, port, dbname, user and the client
+//                               options of EspecificacaoPostgres (password
+//                               file, TLS, timeouts); the password never in
+//                               the spec
 //
 // On SQLite the session's company and user live in the connection's
 // temporary table sessao_erp, which open() creates.

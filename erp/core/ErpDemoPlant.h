@@ -49,12 +49,20 @@ public:
     // The same, on the database server's current date.
     void fill();
 
+    // Another weighing station of the plant: the settings of its first
+    // station under the terminal name `terminal`, its network scale on
+    // 127.0.0.1:`port`; a station of that name keeps its settings and takes
+    // the port.
+    void addStation(const QString &terminal, int port);
+
 private:
     using Row = QList<QPair<QString, QVariant>>;
 
     // A statement prepared once and kept for the whole fill.
     Query &prepared(const QString &sql);
     void insert(const QString &table, const Row &row);
+    // A copy of the row of `table` whose `key` is `from`, with `changes`.
+    void copyRow(const QString &table, const QString &key, const QVariant &from, const Row &changes);
 
     void fillCompany();
     void fillPlaces();

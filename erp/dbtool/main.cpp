@@ -5,10 +5,21 @@
 //                               the demo plant on a new database (one without a
 //                               company or a lot); a database with a plant is
 //                               left as it is
+//   zepra-db station SPEC NAME PORT
+//                               adds a weighing station to the demo plant: the
+//                               settings of its first station under the
+//                               terminal name NAME, its network scale on
+//                               127.0.0.1:PORT
+//
+// On PostgreSQL create and demo also create the database when it does not
+// exist and the roles zepra_admin and zepra_user with their privileges
+// (BancoPlanta); running them again on a plant is harmless.
 
+#include "BancoPlanta.h"
 #include "ErpConnection.h"
 #include "ErpDemoPlant.h"
 #include "ErpSchema.h"
+#include "EspecificacaoPostgres.h"
 #include "ModuleError.h"
 #include "StandInServerRoutines.h"
 #include "TDataModule_Library.h"
@@ -23,7 +34,8 @@ namespace {
 int usage()
 {
     std::fputs("usage: zepra-db create|demo SPEC\n"
-               "  SPEC: sqlite:PATH or postgres:\"host=H port=P dbname=D user=U\"\n",
+               "       zepra-db station SPEC NAME PORT\n"
+               "  SPEC: sqlite:PATH or postgres:\"host=H port=P dbname=D user=U [passfile=FILE] [sslmode=MODE ...]\"\n",
                stderr);
     return 2;
 }
@@ -33,21 +45,35 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
+    const QString command = args.value(1);
+    const bool station = command == QLatin1String("station");
+    if (args.size() != (station ? 5 : 3))
         return usage();
-    const QString command = args.at(1);
-    if (command != QLatin1String("create") && command != QLatin1String("demo"))
+    if (command != QLatin1String("create") && command != QLatin1String("demo") && !station)
         return usage();
     try {
-        QSqlDatabase db = ErpConnection::open(args.at(2), QStringLiteral("zepra-db"));
-        if (ErpConnection::hasSchema(db)) {
-            if (command == QLatin1String("create")) {
-                std::fputs("zepra-db: the database has the ERP schema already\n", stderr);
-                return 1;
-            }
-        } else {
-            ErpSchema::install(db);
+        const QString spec = args.at(2);
+        const bool postgres = spec.startsWith(QLatin1String("postgres:"));
+        if (postgres && !station)
+            BancoPlanta::preparaServidor(EspecificacaoPostgres(spec.mid(9)));
+        QSqlDatabase db = ErpConnection::open(spec, QStringLiteral("zepra-db"));
+        if (station) {
+            TDataModule_Library dataModule;
+            dataModule.adopt(db);
+            bool ok = false;
+            const int port = args.at(4).toInt(&ok);
+            if (!ok || port <= 0 || port > 65535)
+                return usage();
+            ErpDemoPlant(dataModule).addStation(args.at(3), port);
+            return 0;
         }
+        const bool installed = postgres ? BancoPlanta::instala(db) : !ErpConnection::hasSchema(db);
+        if (installed && !postgres)
+            ErpSchema::install(db);
+        if (!installed && command == QLatin1String("create"))
+            std::fputs(postgres ? "zepra-db: the database has the ERP schema already; roles and privileges checked\n"
+                                : "zepra-db: the database has the ERP schema already; left as it is\n",
+                       stderr);
         if (command == QLatin1String("demo")) {
             TDataModule_Library dataModule;
             dataModule.adopt(db);

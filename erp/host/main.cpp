@@ -5,6 +5,7 @@
 
 #include "ErpConnection.h"
 #include "ModuleError.h"
+#include "RoteiroOperador.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,11 +14,13 @@
 #include <QLibrary>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -48,7 +51,8 @@ void storeSessionRows(QSqlDatabase db, const QStringList &parameters)
 }
 
 // What the --report option prints: the session's company, then one line
-// per visible window with its title and the texts of its tool buttons.
+// per visible window with its title and the texts of its tool buttons,
+// followed by a line per row of its grids.
 void printReport(QSqlDatabase db)
 {
     std::printf("company=%d\n", ErpConnection::company(db));
@@ -60,6 +64,15 @@ void printReport(QSqlDatabase db)
             if (button->isVisibleTo(w) && !button->text().isEmpty())
                 buttons << button->text();
         std::printf("window=%s|%s\n", qPrintable(w->windowTitle()), qPrintable(buttons.join(QLatin1Char(','))));
+        for (const QTableView *grid : w->findChildren<QTableView *>()) {
+            const QAbstractItemModel *model = grid->model();
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < model->columnCount(); ++column)
+                    cells << model->index(row, column).data().toString();
+                std::printf("row=%s\n", qPrintable(cells.join(QLatin1Char('|'))));
+            }
+        }
     }
     std::fflush(stdout);
 }
@@ -146,6 +159,13 @@ int main(int argc, char *argv[])
                     w->close();
                 QCoreApplication::quit();
             });
+
+        // A scripted operator, for tests and demonstrations without a person.
+        std::unique_ptr<RoteiroOperador> roteiro;
+        if (!qEnvironmentVariableIsEmpty("ZEPRA_HOST_ROTEIRO")) {
+            roteiro = std::make_unique<RoteiroOperador>(qEnvironmentVariable("ZEPRA_HOST_ROTEIRO"));
+            roteiro->inicia();
+        }
 
         dbSync(nullptr, &db, nullptr);
         if (parser.isSet(nonModal)) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // Everything that differs between the databases the module runs on.
@@ -95,6 +97,24 @@ public:
 
     // Statements run when the module opens a connection of its own.
     virtual QStringList afterConnectStatements(const QString &rolePassword) const = 0;
+
+    // Whether the connection is gone after a statement failed (the server
+    // stopped, the network cut); a database that never loses its connection
+    // (the embedded one) says no.
+    virtual bool connectionLost(const QSqlDatabase &db) const
+    {
+        (void)db;
+        return false;
+    }
+
+    // Reads what the session of an open connection holds beyond its
+    // connection options (the company of the session) and returns what
+    // brings a reopened connection to the same state; empty when nothing.
+    virtual std::function<void(QSqlDatabase)> sessionRestorer(QSqlDatabase db) const
+    {
+        (void)db;
+        return {};
+    }
 
     // Whether a name is a plain identifier, optionally schema-qualified.
     static bool isPlainIdentifier(const QString &name);

@@ -1,6 +1,13 @@
 #include "PostgresDialect.h"
 
+#include "DatabaseError.h"
 #include "ModuleError.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <libpq-fe.h>
 
 QString PostgresDialect::nextValueStatement(const QString &) const
 {
@@ -47,4 +54,32 @@ QString PostgresDialect::marker(const QString &name, const QStringList &args) co
     if (name == QLatin1String("bloqueia"))
         return QStringLiteral("FOR UPDATE");
     throw ModuleError(QStringLiteral("Marcador SQL desconhecido: {%1}").arg(name));
+}
+
+bool PostgresDialect::connectionLost(const QSqlDatabase &db) const
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return true;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    const auto *connection = *static_cast<PGconn *const *>(handle.constData());
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+std::function<void(QSqlDatabase)> PostgresDialect::sessionRestorer(QSqlDatabase db) const
+{
+    QSqlQuery read(db);
+    if (!read.exec(QStringLiteral("SELECT current_setting('zepra.empresa', true)")) || !read.next())
+        return {};
+    const QString company = read.value(0).toString();
+    if (company.isEmpty())
+        return {};
+    return [company](QSqlDatabase reopened) {
+        QSqlQuery set(reopened);
+        set.prepare(QStringLiteral("SELECT set_config('zepra.empresa', :empresa, false)"));
+        set.bindValue(QStringLiteral(":empresa"), company);
+        if (!set.exec())
+            throw DatabaseError(set.lastError(), set.lastQuery());
+    };
 }

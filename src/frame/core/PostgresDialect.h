@@ -13,6 +13,10 @@ public:
     QStringList afterConnectStatements(const QString &rolePassword) const override;
     bool failedStatementAbortsTransaction() const override { return true; }
     bool streamsRowsAlongsideOtherStatements() const override { return false; }
+    // The client library's own state of the connection.
+    bool connectionLost(const QSqlDatabase &db) const override;
+    // The company of the session (zepra.empresa).
+    std::function<void(QSqlDatabase)> sessionRestorer(QSqlDatabase db) const override;
 
 protected:
     QString marker(const QString &name, const QStringList &args) const override;

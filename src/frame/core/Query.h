@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -22,6 +23,7 @@ public:
     explicit Query(const QString &sql);
     Query(TDataModule_Library &dataModule, const QString &sql);
 
+    ~Query();
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
 
@@ -57,11 +59,24 @@ public:
     // PRAGMA and the like).
     static void execDirect(TDataModule_Library &dataModule, const QString &sql);
 
+    // The connection is being reopened: the statement and its result go
+    // with the old one, the bound values are kept, and the statement is
+    // prepared again on the new connection when it next runs.
+    void dropPrepared();
+
 private:
     void prepare(TDataModule_Library &dataModule, const QString &sql);
+    void prepareStatement();
+    [[noreturn]] void fail(const QSqlError &error);
 
     TDataModule_Library *m_dataModule = nullptr;
+    QPointer<TDataModule_Library> m_registeredOn;
     QSqlQuery m_query;
     QString m_sql;
+    // The names bound so far, and their values while the statement waits to
+    // be prepared again.
+    QStringList m_boundNames;
+    QVariantList m_keptValues;
+    bool m_prepared = false;
     bool m_ownSavepoint = true;
 };

@@ -1,13 +1,33 @@
 #include "TDataModule_Library.h"
 
+#include "ConexaoPerdida.h"
 #include "DatabaseError.h"
 #include "ErpServerRoutines.h"
 #include "ModuleError.h"
 #include "Query.h"
 
 #include <QDebug>
+#include <QSqlError>
+
+#include <algorithm>
 
 TDataModule_Library *DataModule_Library = nullptr;
+
+namespace {
+
+// The driver frees a dropped statement on the server and warns that it
+// could not: the server is gone.  Those warnings say nothing; others pass.
+QtMessageHandler s_handlerAnterior = nullptr;
+
+void semAvisoDeLiberacao(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+{
+    if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    if (s_handlerAnterior)
+        s_handlerAnterior(tipo, contexto, texto);
+}
+
+} // namespace
 
 TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
 {
@@ -35,13 +55,17 @@ void TDataModule_Library::adopt(const QSqlDatabase &connection)
         throw ModuleError(QStringLiteral("A conexão recebida do sistema não está aberta."));
     m_database = connection;
     m_dialect = Dialect::forDriver(connection.driverName());
+    m_restoreSession = m_dialect->sessionRestorer(connection);
     m_inTransaction = false;
     m_writeIntent = false;
+    m_lost = false;
 }
 
 void TDataModule_Library::release()
 {
     m_database = QSqlDatabase();
+    m_restoreSession = {};
+    m_lost = false;
     m_inTransaction = false;
     m_writeIntent = false;
 }
@@ -110,14 +134,92 @@ void TDataModule_Library::afterConnect()
     routines().setEmpresa(company);
 }
 
+QString TDataModule_Library::connectionName() const
+{
+    const QString host = m_database.hostName().isEmpty() ? QStringLiteral("localhost") : m_database.hostName();
+    return m_database.port() > 0 ? QStringLiteral("\"%1\" em %2:%3").arg(m_database.databaseName(), host).arg(m_database.port())
+                                 : QStringLiteral("\"%1\" em %2").arg(m_database.databaseName(), host);
+}
+
+QString TDataModule_Library::lostConnectionText() const
+{
+    return QStringLiteral("A conexão com o banco de dados %1 foi perdida. O que estava sendo gravado não foi gravado; "
+                          "a conexão será reaberta na próxima operação.")
+        .arg(connectionName());
+}
+
+void TDataModule_Library::registerQuery(Query *query)
+{
+    m_queries.push_back(query);
+}
+
+void TDataModule_Library::unregisterQuery(Query *query)
+{
+    const auto it = std::find(m_queries.rbegin(), m_queries.rend(), query);
+    if (it != m_queries.rend())
+        m_queries.erase(std::next(it).base());
+}
+
+bool TDataModule_Library::noteFailure()
+{
+    if (!m_lost && m_dialect && m_database.isValid() && m_dialect->connectionLost(m_database)) {
+        m_lost = true;
+        qWarning().noquote() << "Conexão perdida com o banco de dados" << connectionName();
+        Q_EMIT connectionLostNoticed();
+    }
+    return m_lost;
+}
+
+void TDataModule_Library::ensureConnection()
+{
+    if (!m_lost)
+        return;
+    // The unit that saw the connection go is lost with it; it rolls back
+    // before anything runs again.
+    if (m_inTransaction)
+        throw ConexaoPerdida(lostConnectionText());
+    reopen();
+}
+
+void TDataModule_Library::reopen()
+{
+    // The old statements go with the old connection (deallocating them on
+    // the new one would fail there); each is prepared again when it next runs.
+    s_handlerAnterior = qInstallMessageHandler(semAvisoDeLiberacao);
+    for (Query *query : m_queries)
+        query->dropPrepared();
+    qInstallMessageHandler(s_handlerAnterior);
+    m_database.close();
+    if (!m_database.open()) {
+        const QString reason = m_database.lastError().databaseText().trimmed();
+        throw ConexaoPerdida(QStringLiteral("O banco de dados %1 continua inacessível; tente de novo quando o servidor "
+                                            "voltar.\n%2")
+                                 .arg(connectionName(), reason));
+    }
+    try {
+        if (m_restoreSession)
+            m_restoreSession(m_database);
+    } catch (const DatabaseError &) {
+        m_database.close();
+        throw ConexaoPerdida(lostConnectionText());
+    }
+    m_lost = false;
+    qWarning().noquote() << "Conexão reaberta com o banco de dados" << connectionName();
+    Q_EMIT connectionReopened();
+}
+
 void TDataModule_Library::beginTransaction(bool writeIntent)
 {
+    ensureConnection();
     QSqlDatabase db = database();
     const QString writing = writeIntent ? dialect().beginWritingStatement() : QString();
     if (!writing.isEmpty())
         Query::execDirect(*this, writing);
-    else if (!db.transaction())
+    else if (!db.transaction()) {
+        if (noteFailure())
+            throw ConexaoPerdida(lostConnectionText());
         throw DatabaseError(db.lastError(), QStringLiteral("BEGIN"));
+    }
     m_inTransaction = true;
     m_writeIntent = writeIntent;
 }
@@ -143,6 +245,8 @@ void TDataModule_Library::commitTransaction()
     QSqlDatabase db = database();
     if (!db.commit()) {
         m_survivingWrites = std::move(writes);
+        if (noteFailure())
+            throw ConexaoPerdida(lostConnectionText());
         throw DatabaseError(db.lastError(), QStringLiteral("COMMIT"));
     }
     m_inTransaction = false;
@@ -153,7 +257,8 @@ void TDataModule_Library::rollbackTransaction()
 {
     m_inTransaction = false;
     m_writeIntent = false;
-    if (isConnected())
+    // A lost connection took the unit with it.
+    if (isConnected() && !m_lost)
         m_database.rollback();
     std::vector<std::function<void()>> writes;
     writes.swap(m_survivingWrites);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ErpServerRoutines;
+class Query;
 
 // The module's data module: the one database component through which all
 // SQL of the module runs (the host's adopted connection), its connection
@@ -50,6 +51,24 @@ public:
     // ZEPRA_ROLE_PASSWORD, never from the program.
     void afterConnect();
 
+    // A connection that goes away (the server restarts, the network is cut)
+    // is noticed on the statement that fails: the unit in course is lost
+    // (ConexaoPerdida; its guard rolls back) and the host's connection is
+    // reopened, with the same settings and the session restored, before the
+    // next statement that runs outside a unit.  Statements of the module's
+    // Query objects are prepared again on the new connection when they next
+    // run.
+    void ensureConnection();
+    // After a failed statement: whether the connection has gone (it is then
+    // marked lost).
+    bool noteFailure();
+    bool connectionLost() const { return m_lost; }
+    // The operator's text for a lost connection (never with the password).
+    QString lostConnectionText() const;
+    // The Query objects on this connection, prepared again after a reopen.
+    void registerQuery(Query *query);
+    void unregisterQuery(Query *query);
+
     // The transaction the Transaction guards share.  With write intent the
     // unit begins with the dialect's beginWritingStatement() when it has one.
     bool inTransaction() const { return m_inTransaction; }
@@ -71,9 +90,18 @@ Q_SIGNALS:
     void languageChanged(int language);
     // Every statement a Query prepares on this connection, as sent (for tracing).
     void statementPrepared(const QString &sql);
+    // The connection was lost / reopened.
+    void connectionLostNoticed();
+    void connectionReopened();
 
 private:
+    void reopen();
+    QString connectionName() const;
+
     QSqlDatabase m_database;
+    std::function<void(QSqlDatabase)> m_restoreSession;
+    std::vector<Query *> m_queries;
+    bool m_lost = false;
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<ErpServerRoutines> m_routines;
     QStringList m_params;
