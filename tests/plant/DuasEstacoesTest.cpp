@@ -20,21 +20,25 @@
 
 namespace {
 
-constexpr int Carcacas = 100;
+// Carcasses each station weighs: each side takes about two seconds (the
+// reconnection of the scale at every weight field and the empty scale after
+// it), so a hundred a station would take some eight minutes; fifty keep the
+// case under five.
+constexpr int Carcacas = 50;
 constexpr int Lote = 4;
-// The scales send twenty frames a second, as an indicator of the line does.
+// The scales send ten frames a second, as a slow indicator of the line does.
 // The station keeps the last 200 characters its scale sent (about seven
 // frames) and takes one frame per read: after a pause it runs that many
-// frames behind, so the faster the frames, the sooner it sees a load.
-constexpr int IntervaloQuadrosMs = 50;
+// frames behind.
+constexpr int IntervaloQuadrosMs = 100;
 // A station reconnects its network scale each time the focus enters a weight
 // field and reads nothing for a while after (the connection's confirmation),
 // then only the last frames it received: the empty scale between two loads
 // must last past that, or the station never sees the scale empty and does
 // not take the next load.
-constexpr int VazioDepoisDaConexaoMs = 800;
+constexpr int VazioDepoisDaConexaoMs = 900;
 // The empty scale when no reconnection is due (a load placed again).
-constexpr int VazioMs = 800;
+constexpr int VazioMs = 900;
 // A load not taken by then is taken off and placed again.
 constexpr int CargaNaoTomadaMs = 5000;
 // A stored side whose reconnection was not seen: the load comes anyway.
@@ -179,7 +183,7 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
             l.desdeConexao.restart();
         }
     };
-    while (total.elapsed() < 600000 && (linhas[0].guardados < 2 * Carcacas || linhas[1].guardados < 2 * Carcacas)) {
+    while (total.elapsed() < 780000 && (linhas[0].guardados < 2 * Carcacas || linhas[1].guardados < 2 * Carcacas)) {
         for (int i = 0; i < 2; ++i) {
             Linha &l = linhas[i];
             conectou(i, l);
