@@ -223,7 +223,7 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
                            + terminal + QStringLiteral("'")),
                   Carcacas)
             << terminal.toStdString();
-    // Side numbers 1..400, each once.
+    // Side numbers 1 to four times the carcasses of a station, each once.
     EXPECT_EQ(contagem(QStringLiteral("SELECT COUNT(DISTINCT n) FROM (SELECT carcaca1 AS n FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1 "
                                       "UNION ALL SELECT carcaca2 FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1) x")),
               4 * Carcacas);
