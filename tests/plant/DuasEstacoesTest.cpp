@@ -20,8 +20,29 @@
 
 namespace {
 
-constexpr int Carcacas = 100;
+// Carcasses each station weighs: each side takes about two seconds (the
+// reconnection of the scale at every weight field and the empty scale after
+// it), so a hundred a station would take some eight minutes; fifty keep the
+// case under five.
+constexpr int Carcacas = 50;
 constexpr int Lote = 4;
+// The scales send ten frames a second, as a slow indicator of the line does.
+// The station keeps the last 200 characters its scale sent (about seven
+// frames) and takes one frame per read: after a pause it runs that many
+// frames behind.
+constexpr int IntervaloQuadrosMs = 100;
+// A station reconnects its network scale each time the focus enters a weight
+// field and reads nothing for a while after (the connection's confirmation),
+// then only the last frames it received: the empty scale between two loads
+// must last past that, or the station never sees the scale empty and does
+// not take the next load.
+constexpr int VazioDepoisDaConexaoMs = 900;
+// The empty scale when no reconnection is due (a load placed again).
+constexpr int VazioMs = 900;
+// A load not taken by then is taken off and placed again.
+constexpr int CargaNaoTomadaMs = 5000;
+// A stored side whose reconnection was not seen: the load comes anyway.
+constexpr int SemConexaoMs = 4000;
 
 QString programa(const char *nome)
 {
@@ -37,12 +58,7 @@ int portaLivre()
 
 } // namespace
 
-// Not yet run: the stations take a side only every few seconds from the
-// scale played this way (most loads are placed again after five seconds),
-// far slower than the line the test means to run; the pacing of the loads
-// against the station's acquisition is still to be found.  Run it by hand
-// with --gtest_also_run_disabled_tests.
-TEST(DuasEstacoes, DISABLED_TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
+TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
 {
     const QString servidor = qEnvironmentVariable("ZEPRA_TEST_PG");
     if (servidor.isEmpty())
@@ -95,7 +111,8 @@ TEST(DuasEstacoes, DISABLED_TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigu
     for (int i = 0; i < 2; ++i) {
         auto balanca = std::make_unique<QProcess>();
         balanca->start(programa("scale-sim"), {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(portas[i]),
-                                               QStringLiteral("--interactive"), QStringLiteral("--interval"), QStringLiteral("20")});
+                                               QStringLiteral("--interactive"), QStringLiteral("--interval"),
+                                               QString::number(IntervaloQuadrosMs)});
         ASSERT_TRUE(balanca->waitForStarted(10000));
         processos.push_back(std::move(balanca));
     }
@@ -126,40 +143,68 @@ TEST(DuasEstacoes, DISABLED_TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigu
         return q.next() ? q.value(0).toInt() : -1;
     };
     // Each line: a side placed on the scale, taken off once the station
-    // stored it, the next placed a moment later; a load the station let pass
-    // (still starting, say) is placed again.
+    // stored it, the next placed once the station has reconnected its scale
+    // and seen it empty; a load the station let pass (still starting, say)
+    // is taken off and placed again.
     QSqlQuery lados(db);
     lados.prepare(QStringLiteral("SELECT COUNT(CASE WHEN peso1 > 0 THEN 1 END) + COUNT(CASE WHEN peso2 > 0 THEN 1 END) "
                                  "FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = :lote AND nome_terminal = :terminal"));
     struct Linha {
         int guardados = 0;
         bool carregada = false;
+        // Removed after a stored side: the station's reconnection is due.
+        bool esperaConexao = false;
+        int conexoes = 0;
+        int conexoesNaCarga = 0;
+        QByteArray saida;
         QElapsedTimer desde;
+        QElapsedTimer desdeConexao;
     };
     Linha linhas[2];
-    for (Linha &l : linhas)
+    for (Linha &l : linhas) {
         l.desde.start();
+        l.desdeConexao.start();
+    }
     QElapsedTimer total;
     total.start();
     const auto comando = [&processos](int i, const QString &texto) {
         processos[i]->write(texto.toUtf8() + '\n');
         processos[i]->waitForBytesWritten(1000);
     };
-    while (total.elapsed() < 280000 && (linhas[0].guardados < 2 * Carcacas || linhas[1].guardados < 2 * Carcacas)) {
+    const auto conectou = [&processos](int i, Linha &l) {
+        // The hosts' output is taken in as it comes, so that they never
+        // block on a full pipe.
+        processos[2 + i]->waitForReadyRead(0);
+        processos[i]->waitForReadyRead(0);
+        l.saida += processos[i]->readAllStandardOutput();
+        const int conexoes = int(l.saida.count("station connected"));
+        if (conexoes > l.conexoes) {
+            l.conexoes = conexoes;
+            l.desdeConexao.restart();
+        }
+    };
+    while (total.elapsed() < 780000 && (linhas[0].guardados < 2 * Carcacas || linhas[1].guardados < 2 * Carcacas)) {
         for (int i = 0; i < 2; ++i) {
             Linha &l = linhas[i];
+            conectou(i, l);
             lados.bindValue(QStringLiteral(":lote"), Lote);
             lados.bindValue(QStringLiteral(":terminal"), terminais[i]);
             const int agora = lados.exec() && lados.next() ? lados.value(0).toInt() : l.guardados;
-            if (l.carregada && (agora > l.guardados || l.desde.elapsed() > 5000)) {
+            if (l.carregada && (agora > l.guardados || l.desde.elapsed() > CargaNaoTomadaMs)) {
+                l.esperaConexao = agora > l.guardados;
                 l.guardados = agora;
                 comando(i, QStringLiteral("remove settle 10 noise 0"));
                 l.carregada = false;
                 l.desde.restart();
-            } else if (!l.carregada && l.guardados < 2 * Carcacas && l.desde.elapsed() > 250) {
-                comando(i, QStringLiteral("place %1 settle 20 noise 0").arg(140 + (l.guardados * 7 + i * 3) % 30));
-                l.carregada = true;
-                l.desde.restart();
+            } else if (!l.carregada && l.guardados < 2 * Carcacas) {
+                const bool reconectou = l.conexoes > l.conexoesNaCarga && l.desdeConexao.elapsed() > VazioDepoisDaConexaoMs;
+                const bool vazia = l.esperaConexao ? reconectou || l.desde.elapsed() > SemConexaoMs : l.desde.elapsed() > VazioMs;
+                if (vazia) {
+                    comando(i, QStringLiteral("place %1 settle 20 noise 0").arg(140 + (l.guardados * 7 + i * 3) % 30));
+                    l.carregada = true;
+                    l.conexoesNaCarga = l.conexoes;
+                    l.desde.restart();
+                }
             }
         }
         QThread::msleep(20);
@@ -178,7 +223,7 @@ TEST(DuasEstacoes, DISABLED_TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigu
                            + terminal + QStringLiteral("'")),
                   Carcacas)
             << terminal.toStdString();
-    // Side numbers 1..400, each once.
+    // Side numbers 1 to four times the carcasses of a station, each once.
     EXPECT_EQ(contagem(QStringLiteral("SELECT COUNT(DISTINCT n) FROM (SELECT carcaca1 AS n FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1 "
                                       "UNION ALL SELECT carcaca2 FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1) x")),
               4 * Carcacas);
@@ -203,5 +248,5 @@ TEST(DuasEstacoes, DISABLED_TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigu
     }
     ASSERT_EQ(linha.size(), 10) << linha.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(linha[6], QStringLiteral("200")); // Cabeças
-    EXPECT_EQ(linha[7], QStringLiteral("200")); // Pesadas
+    EXPECT_EQ(linha[7], QString::number(2 * Carcacas)); // Pesadas
 }

@@ -1,6 +1,7 @@
 // scale-sim: a weighing indicator for technicians, tests and the demo line.
 // See ajuda below.
 
+#include "SaidaSimulador.h"
 #include "SimuladorBalanca.h"
 
 #include <QCoreApplication>
@@ -210,6 +211,12 @@ int main(int argc, char **argv)
             return erro(QStringLiteral("cannot serve ") + tipo.mid(2) + QLatin1Char(' ') + valor + QStringLiteral(" (") + d + QLatin1Char(')'));
         }
         diz(QStringLiteral("serving ") + s->descricao());
+        // A station reconnects its network scale each time its operator
+        // enters a weight field: each connection is told, so that whoever
+        // plays the loads knows the station is reading again.
+        if (auto *tcp = qobject_cast<SaidaTcp *>(s))
+            QObject::connect(tcp, &SaidaTcp::clienteConectado, tcp,
+                             [tcp] { diz(QStringLiteral("station connected to ") + tcp->descricao()); });
         simulador.adicionaSaida(s);
     }
 
