@@ -3,7 +3,7 @@
 #include "DatabaseError.h"
 #include "ErpConnection.h"
 #include "ErpSchema.h"
-#include "EspecificacaoPostgres.h"
+#include "OpcoesPostgres.h"
 #include "ModuleError.h"
 
 #include <QDebug>
@@ -40,13 +40,13 @@ QString identificador(QSqlDatabase db, const QString &nome)
     return db.driver()->escapeIdentifier(nome, QSqlDriver::TableName);
 }
 
-QString usuario(const EspecificacaoPostgres &spec)
+QString usuario(const OpcoesPostgres &spec)
 {
     const QString user = spec.valor(QStringLiteral("user"));
     return user.isEmpty() ? qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER")) : user;
 }
 
-void criaPapeis(QSqlDatabase db, const EspecificacaoPostgres &spec)
+void criaPapeis(QSqlDatabase db, const OpcoesPostgres &spec)
 {
     const QString existe = QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = :nome");
     if (consulta(db, existe, BancoPlanta::papelDono()) && consulta(db, existe, BancoPlanta::papelEstacoes()))
@@ -67,7 +67,7 @@ void criaPapeis(QSqlDatabase db, const EspecificacaoPostgres &spec)
     }
 }
 
-void entraNoPapelDono(QSqlDatabase db, const EspecificacaoPostgres &spec)
+void entraNoPapelDono(QSqlDatabase db, const OpcoesPostgres &spec)
 {
     if (consulta(db, QStringLiteral("SELECT pg_has_role(current_user, :nome, 'MEMBER')"), BancoPlanta::papelDono()))
         return;
@@ -82,7 +82,7 @@ void entraNoPapelDono(QSqlDatabase db, const EspecificacaoPostgres &spec)
 
 } // namespace
 
-void BancoPlanta::preparaServidor(const EspecificacaoPostgres &spec)
+void BancoPlanta::preparaServidor(const OpcoesPostgres &spec)
 {
     const QString banco = spec.banco();
     if (banco.isEmpty())
@@ -114,7 +114,7 @@ void BancoPlanta::preparaServidor(const EspecificacaoPostgres &spec)
 
 bool BancoPlanta::instala(QSqlDatabase db)
 {
-    const EspecificacaoPostgres spec(QStringLiteral("dbname=%1 user=%2").arg(db.databaseName(), db.userName()));
+    const OpcoesPostgres spec(QStringLiteral("dbname=%1 user=%2").arg(db.databaseName(), db.userName()));
     entraNoPapelDono(db, spec);
     const QString banco = identificador(db, db.databaseName());
     // The owner's role creates what it will own; it may create schemas in

@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-class EspecificacaoPostgres;
+class OpcoesPostgres;
 
 // What a plant's PostgreSQL database needs beside its tables: the database
 // itself, the roles and their privileges.
@@ -26,7 +26,7 @@ public:
     // The roles, when missing, and the spec's database, when it does not
     // exist (created from the maintenance database "postgres", owned by
     // zepra_admin); throws ModuleError.
-    static void preparaServidor(const EspecificacaoPostgres &spec);
+    static void preparaServidor(const OpcoesPostgres &spec);
 
     // On the plant's database: the schema installed by zepra_admin when
     // missing (returns whether it was), and the privileges of the roles.

@@ -2,7 +2,7 @@
 
 #include "DatabaseError.h"
 #include "ErpSchema.h"
-#include "EspecificacaoPostgres.h"
+#include "OpcoesPostgres.h"
 #include "ModuleError.h"
 
 #include <QDir>
@@ -56,7 +56,7 @@ QSqlDatabase openSqlite(const QString &path, const QString &name, const QString 
 
 QSqlDatabase openPostgres(const QString &options, const QString &name)
 {
-    const EspecificacaoPostgres spec(options);
+    const OpcoesPostgres spec(options);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     // The password comes from the password file or the environment
     // (PGPASSFILE, PGPASSWORD), read by the client library itself.

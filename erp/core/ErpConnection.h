@@ -10,7 +10,7 @@
 //                               file PATH.<schema> beside it, attached under
 //                               the schema's name
 //   postgres:KEY=VALUE ...      host, port, dbname, user and the client
-//                               options of EspecificacaoPostgres (password
+//                               options of OpcoesPostgres (password
 //                               file, TLS, timeouts); the password never in
 //                               the spec
 //

@@ -19,7 +19,7 @@
 #include "ErpConnection.h"
 #include "ErpDemoPlant.h"
 #include "ErpSchema.h"
-#include "EspecificacaoPostgres.h"
+#include "OpcoesPostgres.h"
 #include "ModuleError.h"
 #include "StandInServerRoutines.h"
 #include "TDataModule_Library.h"
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         const QString spec = args.at(2);
         const bool postgres = spec.startsWith(QLatin1String("postgres:"));
         if (postgres && !station)
-            BancoPlanta::preparaServidor(EspecificacaoPostgres(spec.mid(9)));
+            BancoPlanta::preparaServidor(OpcoesPostgres(spec.mid(9)));
         QSqlDatabase db = ErpConnection::open(spec, QStringLiteral("zepra-db"));
         if (station) {
             TDataModule_Library dataModule;

@@ -110,12 +110,12 @@ protected:
         if (!s_servidor->inicia())
             return;
         // The plant, in a database that does not exist yet.
-        s_criacao = new Saida(roda(programa("zepra-db"), {QStringLiteral("create"), especificacao(QStringLiteral("plant"))}));
+        s_criacao = new Saida(roda(programa("zepra-db"), {QStringLiteral("create"), opcoesBanco(QStringLiteral("plant"))}));
         if (s_criacao->codigo != 0)
             return;
         s_senha = QStringLiteral("Sx%1q").arg(QRandomGenerator::global()->generate64(), 0, 36);
         {
-            QSqlDatabase db = ErpConnection::open(especificacao(QStringLiteral("plant")), QStringLiteral("planta_admin"));
+            QSqlDatabase db = ErpConnection::open(opcoesBanco(QStringLiteral("plant")), QStringLiteral("planta_admin"));
             QSqlQuery q(db);
             QSqlField senha(QStringLiteral("senha"), QMetaType(QMetaType::QString));
             senha.setValue(s_senha);
@@ -157,7 +157,7 @@ protected:
         qputenv("PGPASSFILE", "/nonexistent");
     }
 
-    static QString especificacao(const QString &banco, const QString &mais = {})
+    static QString opcoesBanco(const QString &banco, const QString &mais = {})
     {
         return QStringLiteral("postgres:%1 dbname=%2 %3").arg(s_servidor->opcoesSuperusuario(), banco, mais).trimmed();
     }
@@ -179,7 +179,7 @@ protected:
 
 TEST_F(PlantaPostgresTest, CreatesThePlantInADatabaseThatDoesNotExistAndAgainLeavesItAsItIs)
 {
-    QSqlDatabase db = ErpConnection::open(especificacao(QStringLiteral("plant")), QStringLiteral("verifica"));
+    QSqlDatabase db = ErpConnection::open(opcoesBanco(QStringLiteral("plant")), QStringLiteral("verifica"));
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT tableowner FROM pg_tables WHERE schemaname = 'zepra_pec' AND tablename = 'carcaca_pesagem'")));
     ASSERT_TRUE(q.next());
@@ -192,17 +192,17 @@ TEST_F(PlantaPostgresTest, CreatesThePlantInADatabaseThatDoesNotExistAndAgainLea
     ErpConnection::close(QStringLiteral("verifica"));
 
     // Again: nothing to do, nothing broken.
-    const Saida again = roda(programa("zepra-db"), {QStringLiteral("create"), especificacao(QStringLiteral("plant"))});
+    const Saida again = roda(programa("zepra-db"), {QStringLiteral("create"), opcoesBanco(QStringLiteral("plant"))});
     EXPECT_EQ(again.codigo, 0) << again.erros.constData();
     EXPECT_TRUE(again.erros.contains("roles and privileges checked")) << again.erros.constData();
 
     // The demo plant, as a newcomer asks for it, twice.
     for (int vez = 0; vez < 2; ++vez) {
-        const Saida demo = roda(programa("zepra-db"), {QStringLiteral("demo"), especificacao(QStringLiteral("demo_nova"))});
+        const Saida demo = roda(programa("zepra-db"), {QStringLiteral("demo"), opcoesBanco(QStringLiteral("demo_nova"))});
         EXPECT_EQ(demo.codigo, 0) << demo.erros.constData();
     }
     {
-        QSqlDatabase demo = ErpConnection::open(especificacao(QStringLiteral("demo_nova")), QStringLiteral("demo"));
+        QSqlDatabase demo = ErpConnection::open(opcoesBanco(QStringLiteral("demo_nova")), QStringLiteral("demo"));
         QSqlQuery lotes(demo);
         ASSERT_TRUE(lotes.exec(QStringLiteral("SELECT COUNT(*) FROM zepra_pec.lote_abate")));
         ASSERT_TRUE(lotes.next());
@@ -228,7 +228,7 @@ TEST_F(PlantaPostgresTest, ALoginThatMayNotCreateTheDatabaseIsToldWhatToRun)
 TEST_F(PlantaPostgresTest, TheStationsLoginReadsAndWritesTheErpTablesAndNothingElse)
 {
     {
-        QSqlDatabase admin = ErpConnection::open(especificacao(QStringLiteral("plant")), QStringLiteral("admin_depois"));
+        QSqlDatabase admin = ErpConnection::open(opcoesBanco(QStringLiteral("plant")), QStringLiteral("admin_depois"));
         QSqlQuery q(admin);
         // A table the owner's role adds later is the stations' as well.
         ASSERT_TRUE(q.exec(QStringLiteral("SET ROLE zepra_admin")));

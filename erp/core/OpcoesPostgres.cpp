@@ -1,4 +1,4 @@
-#include "EspecificacaoPostgres.h"
+#include "OpcoesPostgres.h"
 
 #include "ModuleError.h"
 
@@ -39,7 +39,7 @@ QString cita(QString valor)
 
 } // namespace
 
-EspecificacaoPostgres::EspecificacaoPostgres(const QString &opcoes)
+OpcoesPostgres::OpcoesPostgres(const QString &opcoes)
 {
     static const QStringList conhecidas = QStringList{QStringLiteral("host"), QStringLiteral("port"), QStringLiteral("dbname"),
                                                       QStringLiteral("user"), QStringLiteral("statement_timeout")}
@@ -48,7 +48,7 @@ EspecificacaoPostgres::EspecificacaoPostgres(const QString &opcoes)
         const QString chave = par.section(QLatin1Char('='), 0, 0).trimmed().toLower();
         const QString valor = par.section(QLatin1Char('='), 1);
         if (chave == QLatin1String("password"))
-            throw ModuleError(QStringLiteral("A senha não vai na especificação do banco (ela apareceria na lista de processos): "
+            throw ModuleError(QStringLiteral("A senha não vai nas opções de conexão do banco (ela apareceria na lista de processos): "
                                              "use passfile=ARQUIVO ou a variável PGPASSWORD."));
         if (!conhecidas.contains(chave))
             throw ModuleError(QStringLiteral("Opção de conexão desconhecida: %1").arg(chave));
@@ -62,7 +62,7 @@ EspecificacaoPostgres::EspecificacaoPostgres(const QString &opcoes)
     }
 }
 
-QString EspecificacaoPostgres::valor(const QString &chave) const
+QString OpcoesPostgres::valor(const QString &chave) const
 {
     for (const auto &[nome, valor] : m_opcoes) {
         if (nome == chave)
@@ -71,16 +71,16 @@ QString EspecificacaoPostgres::valor(const QString &chave) const
     return {};
 }
 
-QString EspecificacaoPostgres::servidor() const
+QString OpcoesPostgres::servidor() const
 {
     const QString host = valor(QStringLiteral("host"));
     const QString porta = valor(QStringLiteral("port"));
     return (host.isEmpty() ? QStringLiteral("localhost") : host) + (porta.isEmpty() ? QString() : QLatin1Char(':') + porta);
 }
 
-EspecificacaoPostgres EspecificacaoPostgres::comBanco(const QString &banco) const
+OpcoesPostgres OpcoesPostgres::comBanco(const QString &banco) const
 {
-    EspecificacaoPostgres outra(*this);
+    OpcoesPostgres outra(*this);
     bool trocado = false;
     for (auto &[nome, valor] : outra.m_opcoes) {
         if (nome == QLatin1String("dbname")) {
@@ -93,7 +93,7 @@ EspecificacaoPostgres EspecificacaoPostgres::comBanco(const QString &banco) cons
     return outra;
 }
 
-QString EspecificacaoPostgres::texto() const
+QString OpcoesPostgres::texto() const
 {
     QStringList pares;
     for (const auto &[nome, valor] : m_opcoes)
@@ -101,7 +101,7 @@ QString EspecificacaoPostgres::texto() const
     return QStringLiteral("postgres:") + pares.join(QLatin1Char(' '));
 }
 
-void EspecificacaoPostgres::aplica(QSqlDatabase &db) const
+void OpcoesPostgres::aplica(QSqlDatabase &db) const
 {
     QStringList opcoes;
     // Settings of the session that a reopened connection keeps: the

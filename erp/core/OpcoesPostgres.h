@@ -24,11 +24,11 @@ class QSqlDatabase;
 //
 // A password on the command line is refused: it would show in the list of
 // processes.  The spec never holds one, so it can be shown in messages.
-class EspecificacaoPostgres
+class OpcoesPostgres
 {
 public:
     // Parses the part after "postgres:"; throws ModuleError.
-    explicit EspecificacaoPostgres(const QString &opcoes);
+    explicit OpcoesPostgres(const QString &opcoes);
 
     QString valor(const QString &chave) const;
     QString banco() const { return valor(QStringLiteral("dbname")); }
@@ -36,7 +36,7 @@ public:
     QString servidor() const;
     // The same spec on another database of the server (the maintenance
     // database "postgres" to create one).
-    EspecificacaoPostgres comBanco(const QString &banco) const;
+    OpcoesPostgres comBanco(const QString &banco) const;
     // "postgres:..." again.
     QString texto() const;
 
