@@ -308,7 +308,7 @@ private:
         y = linha(60);
         texto(margem, y, conteudo, QStringLiteral("Totalização de Lote"), m_subtitulo);
         totais(m_r.totalLote);
-        for (const ResumoEspecieRomaneio &e : m_r.especies) {
+        for (const ResumoGeneroRomaneio &e : m_r.especies) {
             linha(20);
             y = linha(55);
             texto(margem, y, conteudo, e.descricao, m_subtitulo);

@@ -38,7 +38,7 @@ RomaneioLayoutA RelatoriosPaginaEstacao::romaneioLayoutA()
     const ConsultasRomaneio::Faixa faixa = m_romaneio.PegaTotal(lote);
     r.totalLote = m_romaneio.Totalizacao(lote, 0, faixa.primeira, faixa.ultima);
     for (const ConsultasRomaneio::Especie &e : m_romaneio.TotalEspecie(lote, faixa.primeira, faixa.ultima)) {
-        ResumoEspecieRomaneio s;
+        ResumoGeneroRomaneio s;
         s.descricao = e.descricao;
         s.totais = m_romaneio.Totalizacao(lote, e.id, faixa.primeira, faixa.ultima);
         s.classificacoes = m_romaneio.CalcTotalClassif(lote, e.id, faixa.primeira, faixa.ultima);

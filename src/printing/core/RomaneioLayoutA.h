@@ -2,7 +2,7 @@
 
 #include "CarcacaRomaneio.h"
 #include "LoteRomaneio.h"
-#include "ResumoEspecieRomaneio.h"
+#include "ResumoGeneroRomaneio.h"
 #include "ConsultasRomaneio.h"
 
 #include <QByteArray>
@@ -26,5 +26,5 @@ struct RomaneioLayoutA
     int quantidade = 0;
 
     ConsultasRomaneio::Total totalLote; // the lot, all species (Q_TotalLayoutA)
-    QList<ResumoEspecieRomaneio> especies;
+    QList<ResumoGeneroRomaneio> especies;
 };

@@ -7,7 +7,7 @@
 
 // The summary of one species of the lot: its totals and its tables by
 // weight class, typification and quality.
-struct ResumoEspecieRomaneio
+struct ResumoGeneroRomaneio
 {
     QString descricao;
     ConsultasRomaneio::Total totais;
