@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -127,6 +128,27 @@ TEST_P(ErrorFormTest, ScreenshotsOfTheErrorFormAndTheMessage)
     });
     MensagemPadrao(QStringLiteral("   Animal fora da sequência de abate!   "), 15, true);
     EXPECT_EQ(text, QStringLiteral("Animal fora da sequência de abate!"));
+}
+
+TEST_P(ErrorFormTest, MessagesBreakTheirLinesWhereTheTextSaysCarriageReturn)
+{
+    // A failed side joins the station's sentence and the connection's with
+    // CR: the box shows them on two lines, never glued.
+    const QString primeira = QStringLiteral("Atenção! Problemas ao registrar o primeiro peso desta carcaça!");
+    const QString segunda = QStringLiteral("A conexão com o banco de dados foi perdida.");
+    for (const QString &quebra : {QStringLiteral("\r"), QStringLiteral("\r\n"), QStringLiteral("\n")}) {
+        QString text;
+        whenModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            if (GetParam() == "sqlite" && quebra == QStringLiteral("\r"))
+                w->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("MensagemDuasLinhas.png")));
+            box->button(QMessageBox::Ok)->click();
+        });
+        OperatorUi::current().message(primeira + quebra + segunda, QStringLiteral("Erro"), OperatorUi::Icon::Error);
+        EXPECT_EQ(text, primeira + QStringLiteral("\n") + segunda);
+    }
 }
 
 TEST_P(ErrorFormTest, AccountingErrorListsTheInconsistenciesAndClearsThem)

@@ -24,7 +24,7 @@ namespace {
 // reconnection of the scale at every weight field and the empty scale after
 // it), so a hundred a station would take some eight minutes; fifty keep the
 // case under five.
-constexpr int Carcacas = 50;
+constexpr int Carcacas = 100;
 constexpr int Lote = 4;
 // The scales send ten frames a second, as a slow indicator of the line does.
 // The station keeps the last 200 characters its scale sent (about seven
@@ -183,7 +183,7 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
             l.desdeConexao.restart();
         }
     };
-    while (total.elapsed() < 780000 && (linhas[0].guardados < 2 * Carcacas || linhas[1].guardados < 2 * Carcacas)) {
+    while (total.elapsed() < 1300000 && (linhas[0].guardados < 2 * Carcacas || linhas[1].guardados < 2 * Carcacas)) {
         for (int i = 0; i < 2; ++i) {
             Linha &l = linhas[i];
             conectou(i, l);

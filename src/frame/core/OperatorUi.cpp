@@ -28,6 +28,11 @@ LogOperatorUi logUi;
 OperatorUi *installed = nullptr;
 } // namespace
 
+QString OperatorUi::screenText(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 OperatorUi &OperatorUi::current()
 {
     return installed ? *installed : static_cast<OperatorUi &>(logUi);

@@ -26,6 +26,10 @@ public:
     // An error that escaped an action: shown through the error form.
     virtual void showError(const std::exception &error) = 0;
 
+    // The text as a screen shows it: the messages break their lines with
+    // CR, or CR LF, which a label would draw as nothing at all.
+    static QString screenText(QString text);
+
     static OperatorUi &current();
     // Installs an implementation (not owned); null restores the default,
     // which writes to the log and answers No.

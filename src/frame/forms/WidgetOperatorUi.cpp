@@ -23,7 +23,7 @@ void WidgetOperatorUi::warn(const QString &text, const QString &caption)
 {
     // Queued: the caller (a device event) goes on at once.
     QTimer::singleShot(0, qApp, [text, caption] {
-        auto *box = new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+        auto *box = new QMessageBox(QMessageBox::Warning, caption, screenText(text), QMessageBox::Ok, QApplication::activeWindow());
         box->setObjectName(QStringLiteral("WarnBox"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
@@ -33,13 +33,13 @@ void WidgetOperatorUi::warn(const QString &text, const QString &caption)
 
 void WidgetOperatorUi::message(const QString &text, const QString &caption, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), caption, screenText(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
 bool WidgetOperatorUi::ask(const QString &text, const QString &caption)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Question, caption, screenText(text), QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
