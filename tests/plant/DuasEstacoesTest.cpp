@@ -22,8 +22,7 @@ namespace {
 
 // Carcasses each station weighs: each side takes about two seconds (the
 // reconnection of the scale at every weight field and the empty scale after
-// it), so a hundred a station would take some eight minutes; fifty keep the
-// case under five.
+// it), so a hundred a station take some eight minutes.
 constexpr int Carcacas = 100;
 constexpr int Lote = 4;
 // The scales send ten frames a second, as a slow indicator of the line does.
@@ -82,6 +81,10 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
         for (const QString &sql : {
                  // The stations read every frame of their scale as it comes.
                  QStringLiteral("UPDATE zepra_pcp.parametro_balanca SET sleep = 0 WHERE %1 > 0"),
+                 // The chambers take the whole lot: full, the station moves
+                 // to the next address and says so in a box the scripted
+                 // operator does not answer.
+                 QStringLiteral("UPDATE zepra_mat.camara SET capacidade = 1000 WHERE %1 > 0"),
                  QStringLiteral("DELETE FROM zepra_pec.registro_abate WHERE id_lote_abate = %1"),
                  QStringLiteral("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1"),
                  QStringLiteral("UPDATE zepra_pec.item_recebimento_gado SET quantidade = 0 WHERE id_item_recebimento_gado IN "
