@@ -128,8 +128,9 @@ TEST_F(DispositivoSerialTest, OIniSoAbreUmCaminhoQueOMapaNomeia)
         EXPECT_EQ(porta.porta(), c.abre ? c.porta : QString()) << c.porta.toStdString();
         EXPECT_EQ(operador.entries.size(), c.abre ? 0u : 1u) << "the refusal is told";
         operador.entries.clear();
-        if (c.abre)
+        if (c.abre) {
             EXPECT_EQ(pty.velocidade(), 4800);
+        }
         FechaDispositivo(&porta);
     }
 }

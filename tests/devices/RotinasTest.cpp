@@ -170,10 +170,11 @@ TEST(PortaSerial, NomeDePortaLidoDeArquivo)
         EXPECT_EQ(porta.porta(), c.aceito ? c.porta : QString()) << c.porta.toStdString();
         EXPECT_EQ(porta.velocidade(), c.aceito ? 4800 : 2400) << "a refused name refuses the section";
         EXPECT_EQ(operador.entries.size(), c.aceito ? 0u : 1u) << c.porta.toStdString();
-        if (!c.aceito && !operador.entries.empty())
+        if (!c.aceito && !operador.entries.empty()) {
             EXPECT_EQ(operador.entries[0].text, QStringLiteral("Porta de Comunicação \"") + c.porta
                                                     + QStringLiteral("\" do arquivo ") + arquivo
                                                     + QStringLiteral(" recusada: um caminho só é aceito quando ZEPRA_PORTS o nomeia."));
+        }
     }
     qputenv("ZEPRA_PORTS", antigo);
 }

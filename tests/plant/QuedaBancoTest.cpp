@@ -168,8 +168,9 @@ TEST_P(QuedaBanco, NothingAcknowledgedIsLostNothingElseIsStoredAndTheStationGoes
         // commit) is acknowledged with the carcass's other side.
         EXPECT_TRUE(m_lado1.contains(id) || m_lado2.contains(id)) << id;
         EXPECT_GT(linhas.value(1).toDouble(), 0) << id;
-        if (m_lado2.contains(id))
+        if (m_lado2.contains(id)) {
             EXPECT_GT(linhas.value(2).toDouble(), 0) << id;
+        }
     }
     for (const qlonglong id : std::as_const(m_lado1))
         EXPECT_TRUE(guardadas.contains(id)) << id;

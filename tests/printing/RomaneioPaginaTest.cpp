@@ -334,9 +334,10 @@ TEST_P(RomaneioPaginaTest, OLayoutATemAsBandasEOsNumerosDoLote)
     ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
     copia.write(pdf);
     copia.close();
-    if (rodaPrograma({QStringLiteral("pdfimages"), QStringLiteral("-list"), copia.fileName()}, &imagens))
+    if (rodaPrograma({QStringLiteral("pdfimages"), QStringLiteral("-list"), copia.fileName()}, &imagens)) {
         EXPECT_EQ(QString::fromUtf8(imagens).count(QRegularExpression(QStringLiteral("\\n +[12] +\\d+ +image +240 +100"))), 2)
             << imagens.toStdString();
+    }
 
     // The first page, for a look.
     const QString pasta = QStringLiteral(ZEPRA_SCREENSHOT_DIR);

@@ -386,8 +386,9 @@ TEST_P(EstacaoPesagemTest, ScannerKeysBuildACodeThatNeverReachesTheField)
         const LeitorCodigoBarrasTeclado::Tecla tecla = estacao->FormKeyPress(c);
         if (!tecla.engolida)
             campo += c;
-        if (c == QLatin1Char('\r'))
+        if (c == QLatin1Char('\r')) {
             EXPECT_TRUE(tecla.semEnterDoFormulario);
+        }
     }
     EXPECT_TRUE(campo.isEmpty());
     EXPECT_EQ(classificacao.codigos, QStringList{"XA12"});
