@@ -133,10 +133,13 @@ TEST_P(ErrorFormTest, ScreenshotsOfTheErrorFormAndTheMessage)
 TEST_P(ErrorFormTest, MessagesBreakTheirLinesWhereTheTextSaysCarriageReturn)
 {
     // A failed side joins the station's sentence and the connection's with
-    // CR: the box shows them on two lines, never glued.
+    // CR: every way a text reaches the operator shows two lines, never the
+    // two sentences glued.
     const QString primeira = QStringLiteral("Atenção! Problemas ao registrar o primeiro peso desta carcaça!");
     const QString segunda = QStringLiteral("A conexão com o banco de dados foi perdida.");
+    const QString esperado = primeira + QStringLiteral("\n") + segunda;
     for (const QString &quebra : {QStringLiteral("\r"), QStringLiteral("\r\n"), QStringLiteral("\n")}) {
+        const QString texto = primeira + quebra + segunda;
         QString text;
         whenModal([&](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);
@@ -146,8 +149,25 @@ TEST_P(ErrorFormTest, MessagesBreakTheirLinesWhereTheTextSaysCarriageReturn)
                 w->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("MensagemDuasLinhas.png")));
             box->button(QMessageBox::Ok)->click();
         });
-        OperatorUi::current().message(primeira + quebra + segunda, QStringLiteral("Erro"), OperatorUi::Icon::Error);
-        EXPECT_EQ(text, primeira + QStringLiteral("\n") + segunda);
+        OperatorUi::current().message(texto, QStringLiteral("Erro"), OperatorUi::Icon::Error);
+        EXPECT_EQ(text, esperado);
+
+        text.clear();
+        whenModal([&](QWidget *w) {
+            text = w->findChild<QLabel *>(QStringLiteral("lblMsg"))->text();
+            w->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        });
+        MensagemPadrao(texto, 15, false);
+        EXPECT_EQ(text, esperado);
+
+        TF_Erro erro;
+        text.clear();
+        whenModal([&](QWidget *w) {
+            text = w->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+            w->findChild<QAction *>(QStringLiteral("Fechar1"))->trigger();
+        });
+        erro.Translate(nullptr, ModuleError(texto));
+        EXPECT_EQ(text, esperado);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TF_MensagemPadrao.h"
 
 #include "ExceptionGuard.h"
+#include "OperatorUi.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ void MensagemPadrao(const QString &texto, int tamanhoFonte, bool disparaSomErro)
     QFont font = dialog.lblMsg->font();
     font.setPointSize(tamanhoFonte);
     dialog.lblMsg->setFont(font);
-    dialog.lblMsg->setText(texto.trimmed());
+    dialog.lblMsg->setText(OperatorUi::screenText(texto.trimmed()));
     dialog.DisparaSomErro = disparaSomErro;
     dialog.btnSim->hide();
     dialog.btnNao->hide();
