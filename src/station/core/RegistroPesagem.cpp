@@ -80,19 +80,39 @@ void RegistroPesagem::configuraSeBalancaRede()
 
 void RegistroPesagem::abrePesagem()
 {
+    // The weight fields are enabled first, since the later steps focus
+    // them; an opening that stops leaves the weighing closed again.
+    for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
+        m_contexto.tela.habilita(controle, true);
+    try {
+        if (!abre())
+            fechaPesagem();
+    } catch (...) {
+        fechaPesagem();
+        throw;
+    }
+}
+
+void RegistroPesagem::fechaPesagem()
+{
+    EstacaoTela &tela = m_contexto.tela;
+    for (const QString &controle : {C::Estornar, C::Graxaria, C::Peso1, C::Peso2})
+        tela.habilita(controle, false);
+    tela.habilita(C::AbrirPesagem, true);
+}
+
+bool RegistroPesagem::abre()
+{
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
     EstacaoTela &tela = x.tela;
-    for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
-        tela.habilita(controle, true);
-
     x.servicos.sequencia->AtualizaDadosPesagem();
     x.parametros.VerificaOrdemProducaoTendal();
     if (x.parametros.valorTara < 0) {
         OperatorUi::current().message(QStringLiteral("O valor da tara não pode ser menor que zero."),
                                       QStringLiteral("Erro"), OperatorUi::Icon::Error);
         tela.foca(C::TaraEditor);
-        return;
+        return false;
     }
     m_lote.atualizaSelecaoLote();
     m_lote.atualizaProximoLote();
@@ -133,6 +153,7 @@ void RegistroPesagem::abrePesagem()
     if (parametro(QStringLiteral("LOCAL_IMP_ETQ_RASTREABILIDADE")) == 1)
         tela.mostra(C::SegundaVia, true);
     estado.pausa_leitura = false;
+    return true;
 }
 
 void RegistroPesagem::selecionaRegistro()
@@ -354,9 +375,7 @@ void RegistroPesagem::falha(bool primeiro, const QString &texto)
         tela.foca(C::Impressora1);
     OperatorUi::current().message((primeiro ? mensagemFalhaPrimeiro() : mensagemFalhaSegundo()) + QLatin1Char('\r') + texto,
                                   QStringLiteral("Erro"), OperatorUi::Icon::Error);
-    for (const QString &controle : {C::Estornar, C::Graxaria, C::Peso1, C::Peso2})
-        tela.habilita(controle, false);
-    tela.habilita(C::AbrirPesagem, true);
+    fechaPesagem();
     if (primeiro)
         x.principal.abre(x.lista.lote(), x.lista.nomeEstacao());
 }

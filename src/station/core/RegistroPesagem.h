@@ -67,6 +67,12 @@ public:
 
 private:
     void leEspecie();
+    // The steps of the opening after the fields are enabled; false when
+    // it stops.
+    bool abre();
+    // The weighing closed: weight fields, "&Estornar" and "Gra&xaria"
+    // disabled, "&Abrir Pesagem" enabled.
+    void fechaPesagem();
     void falha(bool primeiro, const QString &texto);
     void selecionaRegistro();
     void habilitaSeletores();
