@@ -52,7 +52,7 @@ TEST_P(RomaneioEstacaoTest, TheWholeReportOfEachTextLayout)
         const char *arquivo;
     } casos[] = {
         {"LAYOUT_B", "inteiro_B.txt"}, {"LAYOUT_C", "inteiro_C.txt"}, {"LAYOUT_D", "inteiro_D.txt"},
-        {"LAYOUT_E", "inteiro_E.txt"}, {"LAYOUT_K", "inteiro_K.txt"}, {"LAYOUT_Z", "inteiro_C.txt"},
+        {"LAYOUT_E", "inteiro_E.txt"}, {"LAYOUT_K", "inteiro_K.txt"}, {"LAYOUT_Z", "inteiro_Z.txt"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.layout);
@@ -107,6 +107,7 @@ TEST_P(RomaneioEstacaoTest, TheLinesWhileWeighingOfEachTextLayout)
     } casos[] = {
         {"LAYOUT_A", "ao_vivo_A.txt"}, {"LAYOUT_B", "ao_vivo_B.txt"}, {"LAYOUT_C", "ao_vivo_C.txt"},
         {"LAYOUT_D", "ao_vivo_D.txt"}, {"LAYOUT_E", "ao_vivo_E.txt"}, {"LAYOUT_K", "ao_vivo_K.txt"},
+        {"LAYOUT_J", "ao_vivo_J.txt"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.layout);
