@@ -178,7 +178,16 @@ FotoPlanta::FotoPlanta(TDataModule_Library &dataModule, const LimitesPainel &lim
                                "FROM zepra_pec.carcaca_pesagem K\n"
                                "WHERE K.ID_LOTE_ABATE = :lote AND K.CARCACA1 > (SELECT MAX(M.CARCACA1) - :janela\n"
                                "  FROM zepra_pec.carcaca_pesagem M WHERE M.ID_LOTE_ABATE = :lote2)\n"
-                               "ORDER BY K.CARCACA1 DESC"))
+                               "ORDER BY K.CARCACA1 DESC")),
+      m_lote(dataModule, QStringLiteral("SELECT /*PRG# 7190*/ L.ID_LOTE_ABATE, L.NUMERO_LOTE FROM zepra_pec.lote_abate L\n"
+                                        "WHERE L.ID_LOTE_ABATE = :lote")),
+      m_carcacasLote(dataModule,
+                     QStringLiteral("SELECT /*PRG# 7190*/ K.ID_CARCACA_PESAGEM, K.CARCACA1, K.CARCACA2, K.PESO1, K.PESO2,\n"
+                                    "  C.DESCRICAO AS CLASSE\n"
+                                    "FROM zepra_pec.carcaca_pesagem K\n"
+                                    "LEFT JOIN zepra_pec.classificacao_pesagem C ON C.ID_CLASSIFICACAO_PESAGEM = K.ID_CLASSIFICACAO_PESAGEM\n"
+                                    "WHERE K.ID_LOTE_ABATE = :lote\n"
+                                    "ORDER BY K.CARCACA1"))
 {
 }
 
@@ -188,6 +197,27 @@ Query &FotoPlanta::roda(Query &q)
 {
     ++m_comandos;
     return q.exec();
+}
+
+QJsonObject FotoPlanta::carcacasLote(qlonglong idLote)
+{
+    m_lote.bind(QStringLiteral("lote"), idLote);
+    roda(m_lote);
+    if (!m_lote.next())
+        return {};
+    QJsonArray carcacas;
+    m_carcacasLote.bind(QStringLiteral("lote"), idLote);
+    roda(m_carcacasLote);
+    while (m_carcacasLote.next())
+        carcacas.append(QJsonObject{{QStringLiteral("id"), m_carcacasLote.value(QStringLiteral("ID_CARCACA_PESAGEM")).toLongLong()},
+                                    {QStringLiteral("carcaca1"), inteiro(m_carcacasLote.value(QStringLiteral("CARCACA1")))},
+                                    {QStringLiteral("carcaca2"), inteiro(m_carcacasLote.value(QStringLiteral("CARCACA2")))},
+                                    {QStringLiteral("peso1"), m_carcacasLote.value(QStringLiteral("PESO1")).toDouble()},
+                                    {QStringLiteral("peso2"), m_carcacasLote.value(QStringLiteral("PESO2")).toDouble()},
+                                    {QStringLiteral("classe"), texto(m_carcacasLote.value(QStringLiteral("CLASSE")))}});
+    return QJsonObject{{QStringLiteral("id"), idLote},
+                       {QStringLiteral("numero"), texto(m_lote.value(QStringLiteral("NUMERO_LOTE")))},
+                       {QStringLiteral("carcacas"), carcacas}};
 }
 
 QDateTime FotoPlanta::agoraDoBanco()

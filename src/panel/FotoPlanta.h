@@ -31,6 +31,9 @@ public:
     // The snapshot at `agora` (the database's time) of the day of `agora`.
     QJsonObject calcula(const QDateTime &agora);
 
+    // One lot's carcasses, in side-number order; empty when there is no such lot.
+    QJsonObject carcacasLote(qlonglong idLote);
+
     // The database's time now.
     QDateTime agoraDoBanco();
 
@@ -63,4 +66,6 @@ private:
     Query m_fluxo;
     Query m_diferencas;
     Query m_ultimas;
+    Query m_lote;
+    Query m_carcacasLote;
 };

@@ -11,16 +11,7 @@ namespace {
 const QDate dia(2026, 12, 15);
 const QDateTime agora(dia, QTime(10, 0));
 
-QDateTime as(int h, int m, int s = 0)
-{
-    return QDateTime(dia, QTime(h, m, s));
-}
-
-// Two lines.  Line 1: lot 101 closed (4 carcasses of 100 + 100 kg), lot 102
-// in course (10 heads, 1 to rendering, 4 carcasses, one with sides 130/100:
-// 23.1 %, one with 125/115: 8.0 %, not more), its last side 1.5 min ago.
-// Line 2: lot 201 (6 heads, 3 carcasses) whose last side is 30.5 min old,
-// lot 202 not begun.  A lot of the day before on line 1.
+// The example day of PlantaPainel, seen at 10:00.
 class FotoPlantaTest : public DatabaseTest
 {
 protected:
@@ -28,22 +19,7 @@ protected:
     {
         DatabaseTest::SetUp();
         PlantaPainel planta(*dataModule);
-        planta.cadastros(2);
-        planta.lote(101, 1, dia, 1, 4, 0, true);
-        planta.lote(102, 1, dia, 2, 10, 1);
-        planta.lote(201, 2, dia, 1, 6);
-        planta.lote(202, 2, dia, 2, 5);
-        planta.lote(90, 1, dia.addDays(-1), 1, 3);
-        planta.carcaca(90, 100, 100, as(9, 0).addDays(-1), as(9, 1).addDays(-1), QStringLiteral("LINHA1"));
-        for (int i = 0; i < 4; ++i)
-            planta.carcaca(101, 100, 100, as(8, 2 * i), as(8, 2 * i, 30), QStringLiteral("LINHA1"));
-        planta.carcaca(102, 120, 118, as(9, 20), as(9, 20, 30), QStringLiteral("LINHA1"));
-        m_desigual = planta.carcaca(102, 130, 100, as(9, 50), as(9, 50, 30), QStringLiteral("LINHA1"));
-        planta.carcaca(102, 125, 115, as(9, 54), as(9, 54, 30), QStringLiteral("LINHA1"));
-        planta.carcaca(102, 140.5, 137.5, as(9, 58), as(9, 58, 30), QStringLiteral("LINHA1"));
-        planta.carcaca(201, 110, 108, as(9, 0), as(9, 0, 30), QStringLiteral("LINHA2"));
-        planta.carcaca(201, 112, 111, as(9, 10), as(9, 10, 30), QStringLiteral("LINHA2"));
-        planta.carcaca(201, 99, 101, as(9, 29), as(9, 29, 30), QStringLiteral("LINHA2"));
+        m_desigual = planta.diaDeExemplo(dia);
         planta.fechaDiario();
     }
 

@@ -143,3 +143,27 @@ qlonglong PlantaPainel::carcaca(int lote, double peso1, double peso2, const QDat
     entrada(estacao, banda2, EntradaDiario::banda2, id, 2, lote, carcaca2 - 1, carcaca2, peso1, peso2);
     return id;
 }
+
+qlonglong PlantaPainel::diaDeExemplo(const QDate &dia)
+{
+    const auto as = [&](int h, int m, int s = 0) { return QDateTime(dia, QTime(h, m, s)); };
+    const QString linha1 = QStringLiteral("LINHA1");
+    const QString linha2 = QStringLiteral("LINHA2");
+    cadastros(2);
+    lote(101, 1, dia, 1, 4, 0, true);
+    lote(102, 1, dia, 2, 10, 1);
+    lote(201, 2, dia, 1, 6);
+    lote(202, 2, dia, 2, 5);
+    lote(90, 1, dia.addDays(-1), 1, 3);
+    carcaca(90, 100, 100, as(9, 0).addDays(-1), as(9, 1).addDays(-1), linha1);
+    for (int i = 0; i < 4; ++i)
+        carcaca(101, 100, 100, as(8, 2 * i), as(8, 2 * i, 30), linha1);
+    carcaca(102, 120, 118, as(9, 20), as(9, 20, 30), linha1);
+    const qlonglong desigual = carcaca(102, 130, 100, as(9, 50), as(9, 50, 30), linha1);
+    carcaca(102, 125, 115, as(9, 54), as(9, 54, 30), linha1);
+    carcaca(102, 140.5, 137.5, as(9, 58), as(9, 58, 30), linha1);
+    carcaca(201, 110, 108, as(9, 0), as(9, 0, 30), linha2);
+    carcaca(201, 112, 111, as(9, 10), as(9, 10, 30), linha2);
+    carcaca(201, 99, 101, as(9, 29), as(9, 29, 30), linha2);
+    return desigual;
+}

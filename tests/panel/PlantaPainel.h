@@ -38,6 +38,16 @@ public:
     // Side 1 only, side 2 still to weigh.
     qlonglong meiaCarcaca(int lote, double peso1, const QDateTime &banda1, const QString &estacao);
 
+    // Two lines on `dia` (after cadastros(2)).  Line 1 (station LINHA1): lot
+    // 101 closed (4 carcasses of 100 + 100 kg, 08:00 to 08:06), lot 102 in
+    // course (10 heads, 1 to rendering, 4 carcasses: 120/118 at 09:20,
+    // 130/100 at 09:50 (23.1 %), 125/115 at 09:54 (8.0 %, not more),
+    // 140.5/137.5 at 09:58; side 2 half a minute after side 1).  Line 2
+    // (LINHA2): lot 201 (6 heads, 3 carcasses: 110/108 at 09:00, 112/111 at
+    // 09:10, 99/101 at 09:29), lot 202 (5 heads) not begun.  A lot of the day
+    // before on line 1.  Returns the id of the carcass 130/100.
+    qlonglong diaDeExemplo(const QDate &dia);
+
     // Writes each station's chain head, as the journal keeps it; once, after the carcasses.
     void fechaDiario();
 
