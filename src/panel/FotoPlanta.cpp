@@ -402,7 +402,7 @@ QJsonObject FotoPlanta::linha(Dados &d, qlonglong idLinha, const QString &descri
             {QStringLiteral("linha"), idLinha},
             {QStringLiteral("lote"), lote.id},
             {QStringLiteral("minutos"), *minutos},
-            {QStringLiteral("texto"), QStringLiteral("Linha %1 parada: lote %2 sem banda pesada há %3 min (limite %4 min)")
+            {QStringLiteral("texto"), QStringLiteral("%1 parada: lote %2 sem banda pesada há %3 min (limite %4 min)")
                                           .arg(descricao, lote.numero.toString(), FormatoNumero(mascaraPeso, *minutos),
                                                FormatoNumero(mascaraPeso, m_limites.minutosParada))},
         });

@@ -200,7 +200,7 @@ TEST_P(FotoPlantaTest, AlertTextsAreInPortugueseWithTheStationsNumbers)
     const QJsonArray alertas = foto()[QStringLiteral("alertas")].toArray();
     ASSERT_EQ(alertas.size(), 2);
     EXPECT_EQ(alertas[0][QStringLiteral("texto")].toString(),
-              QStringLiteral("Linha Linha 2 parada: lote 201 sem banda pesada há 30.5 min (limite 10.0 min)"));
+              QStringLiteral("Linha 2 parada: lote 201 sem banda pesada há 30.5 min (limite 10.0 min)"));
     EXPECT_EQ(alertas[1][QStringLiteral("texto")].toString(),
               QStringLiteral("Carcaça 3/4 do lote 102: bandas de 130.0 kg e 100.0 kg, diferença de 23.1% (limite 8.0%)"));
 }

@@ -17,12 +17,30 @@ PlantaPainel::PlantaPainel(TDataModule_Library &dataModule) : m_dataModule(dataM
 
 PlantaPainel::~PlantaPainel() = default;
 
+void PlantaPainel::retoma()
+{
+    Query cabecas(m_dataModule, QStringLiteral("SELECT estacao, sequencia, hash FROM zepra_pec.diario_pesagem_cabeca"));
+    cabecas.exec();
+    while (cabecas.next())
+        m_cabecas.insert(cabecas.value(QStringLiteral("estacao")).toString(),
+                         {cabecas.value(QStringLiteral("sequencia")).toLongLong(), cabecas.value(QStringLiteral("hash")).toString()});
+    Query numeros(m_dataModule, QStringLiteral("SELECT id_lote_abate, MAX(carcaca2) AS ultimo FROM zepra_pec.carcaca_pesagem "
+                                               "GROUP BY id_lote_abate"));
+    numeros.exec();
+    while (numeros.next())
+        m_numeros.insert(numeros.value(QStringLiteral("id_lote_abate")).toInt(), numeros.value(QStringLiteral("ultimo")).toInt());
+    Query maior(m_dataModule, QStringLiteral("SELECT MAX(id_carcaca_pesagem) FROM zepra_pec.carcaca_pesagem"));
+    m_proximaCarcaca = maior.scalar().toLongLong() + 1;
+}
+
 void PlantaPainel::fechaDiario()
 {
-    for (auto it = m_cabecas.constBegin(); it != m_cabecas.constEnd(); ++it)
+    for (auto it = m_cabecas.constBegin(); it != m_cabecas.constEnd(); ++it) {
+        executa(m_dataModule, QStringLiteral("DELETE FROM zepra_pec.diario_pesagem_cabeca WHERE estacao = :v0"), {it.key()});
         executa(m_dataModule,
                 QStringLiteral("INSERT INTO zepra_pec.diario_pesagem_cabeca (estacao, sequencia, hash) VALUES (:v0, :v1, :v2)"),
                 {it.key(), it.value().first, it.value().second});
+    }
 }
 
 void PlantaPainel::cadastros(int linhas)
@@ -144,9 +162,10 @@ qlonglong PlantaPainel::carcaca(int lote, double peso1, double peso2, const QDat
     return id;
 }
 
-qlonglong PlantaPainel::diaDeExemplo(const QDate &dia)
+qlonglong PlantaPainel::diaDeExemplo(const QDate &dia, const QDateTime &dez)
 {
-    const auto as = [&](int h, int m, int s = 0) { return QDateTime(dia, QTime(h, m, s)); };
+    const QDateTime base = dez.isValid() ? dez : QDateTime(dia, QTime(10, 0));
+    const auto as = [&](int h, int m, int s = 0) { return base.addSecs(QTime(10, 0).secsTo(QTime(h, m, s))); };
     const QString linha1 = QStringLiteral("LINHA1");
     const QString linha2 = QStringLiteral("LINHA2");
     cadastros(2);

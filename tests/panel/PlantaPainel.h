@@ -46,7 +46,12 @@ public:
     // (LINHA2): lot 201 (6 heads, 3 carcasses: 110/108 at 09:00, 112/111 at
     // 09:10, 99/101 at 09:29), lot 202 (5 heads) not begun.  A lot of the day
     // before on line 1.  Returns the id of the carcass 130/100.
-    qlonglong diaDeExemplo(const QDate &dia);
+    // `dez`, when given, is the moment that stands for 10:00 (the times are
+    // moved with it).
+    qlonglong diaDeExemplo(const QDate &dia, const QDateTime &dez = {});
+
+    // Goes on with a plant filled before: the chain heads, side numbers and ids it holds.
+    void retoma();
 
     // Writes each station's chain head, as the journal keeps it; once, after the carcasses.
     void fechaDiario();
