@@ -309,6 +309,44 @@ TEST_P(EstacaoPesagemTest, NextLotMovesTheListAndLeavesTheButtonDisabledOnTheLas
     EXPECT_EQ(impressao.pedidos, (QStringList{"subtotal 0", "totalizacao", "subtotal 0", "totalizacao"}));
 }
 
+TEST_P(EstacaoPesagemTest, EveryLotChangeWeighsWithTheFactorOfTheNewLotsAgent)
+{
+    // Lot 502 is bought through agent 8, lot 500 through agent 7; each agent
+    // has a factor of its own, the general row another.
+    exec("INSERT INTO zepra_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao, "
+         "id_entidade_acessor) VALUES (101, 1, 1, 8)");
+    exec("UPDATE zepra_pec.lote_abate SET id_ordem_compra_gado = 101 WHERE id_lote_abate = 502");
+    exec("INSERT INTO zepra_pec.parametro_pesagem (id_parametro_pesagem, ativo, habilita_processo, tipo_fator, fator) "
+         "VALUES (1, 1, 1, 'K', 5)");
+    const QString assessor = QStringLiteral(
+        "INSERT INTO zepra_pec.parametro_pesagem_assessor (id_parametro_pesagem_assessor, id_entidade, ativo, "
+        "habilita_processo, tipo_fator, fator) VALUES (?, ?, 1, 1, 'K', ?)");
+    exec(assessor, {1, 7, 2});
+    exec(assessor, {2, 8, 3});
+    lista.carrega(1, dataAbate());
+    // Opening the weighing reads the lot's species again, which refreshes
+    // the tare and the factor.
+    abertura.espera = [this] { estacao->atualiza_especie_combo(0); };
+
+    struct Caso {
+        const char *nome;
+        EstacaoPesagem::Comando comando;
+    };
+    for (const Caso &caso : {Caso{"F9", EstacaoPesagem::Comando::SelecionaLote},
+                             Caso{"F10", EstacaoPesagem::Comando::ProximoLote}}) {
+        SCOPED_TRACE(caso.nome);
+        lista.setLoteAtual(500);
+        abre();
+        ASSERT_EQ(estacao->parametros().fator, 2);
+        tela.escolha = 502;
+        tela.habilita(EstacaoPesagem::controleDoComando(caso.comando), true);
+        ASSERT_TRUE(estacao->atalho(caso.comando));
+        ASSERT_EQ(lista.lote().toInt(), 502);
+        EXPECT_EQ(estacao->parametros().fator, 3);
+        EXPECT_EQ(estacao->parametros().LeParametroPesagem(QStringLiteral("fator"), 1).toInt(), 3);
+    }
+}
+
 TEST_P(EstacaoPesagemTest, TotallingWritesTheEndFromTheServerClockAndClosesTheWeighingOnTheNextLot)
 {
     abre();
