@@ -4,6 +4,7 @@
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
 #include "ListaLotesFalsa.h"
+#include "LoteEstacao.h"
 #include "ModuleError.h"
 #include "RecordingOperatorUi.h"
 #include "TelaGravada.h"
@@ -345,6 +346,55 @@ TEST_P(EstacaoPesagemTest, EveryLotChangeWeighsWithTheFactorOfTheNewLotsAgent)
         EXPECT_EQ(estacao->parametros().fator, 3);
         EXPECT_EQ(estacao->parametros().LeParametroPesagem(QStringLiteral("fator"), 1).toInt(), 3);
     }
+}
+
+TEST_P(EstacaoPesagemTest, ALotChangeTheListCannotFollowIsRefusedBeforeAnythingPrintsOrCloses)
+{
+    struct Caso {
+        const char *nome;
+        EstacaoPesagem::Comando comando;
+        QList<int> naLista; // the lots the weighing list shows (the chosen line's)
+        int loteAtual;
+        QVariant escolha;
+        std::optional<QString> resposta;
+    };
+    const Caso casos[] = {
+        {"F9, a lot of another line", EstacaoPesagem::Comando::SelecionaLote, {500, 502}, 500, 504, std::nullopt},
+        {"F12, a lot of another line", EstacaoPesagem::Comando::DigitarLote, {500, 503}, 500, QVariant(),
+         QStringLiteral("2")},
+        {"F10 on the list's last lot", EstacaoPesagem::Comando::ProximoLote, {500, 502}, 502, QVariant(), std::nullopt},
+    };
+    EXPECT_EQ(LoteEstacao::mensagemLoteForaDaLista(),
+              QStringLiteral("Lote não disponível na lista de pesagem desta linha de produção."));
+    abre();
+    estacao->estado().layout_pesagem = QStringLiteral("LAYOUT_A");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        lista.carrega(1, dataAbate());
+        lista.lotes.removeIf([&](const ListaLotesFalsa::Lote &l) { return !caso.naLista.contains(l.id.toInt()); });
+        lista.setLoteAtual(caso.loteAtual);
+        lista.movimentos = 0;
+        operadorUi.entries.clear();
+        tela.escolha = caso.escolha;
+        tela.respostas = {caso.resposta};
+        tela.habilita(EstacaoPesagem::controleDoComando(caso.comando), true);
+        ASSERT_TRUE(estacao->comando(caso.comando));
+        EXPECT_EQ(mensagens(), QStringList{LoteEstacao::mensagemLoteForaDaLista()});
+        // Nothing printed, closed or moved: the weighing goes on where it was.
+        EXPECT_TRUE(impressao.pedidos.isEmpty());
+        EXPECT_TRUE(abertura.lotes.isEmpty());
+        EXPECT_EQ(lista.lote().toInt(), caso.loteAtual);
+        EXPECT_EQ(lista.movimentos, 0);
+        EXPECT_FALSE(estacao->estado().pausa_leitura);
+    }
+
+    // Totalling the list's last lot is not refused: the lot stays current.
+    operadorUi.entries.clear();
+    tela.habilita(C::TotalizarLote, true);
+    ASSERT_TRUE(estacao->comando(EstacaoPesagem::Comando::TotalizarLote));
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(impressao.pedidos, (QStringList{"subtotal 1", "totalizacao"}));
+    EXPECT_EQ(lista.lote().toInt(), 502);
 }
 
 TEST_P(EstacaoPesagemTest, TotallingWritesTheEndFromTheServerClockAndClosesTheWeighingOnTheNextLot)
