@@ -72,8 +72,11 @@ void RegistroPesagem::leEspecie()
 
 void RegistroPesagem::configuraSeBalancaRede()
 {
-    if (m_contexto.conexoes.parametroPeriferico().balancaComunicacao == QLatin1String("I"))
-        m_contexto.conexoes.ConfiguraConexoes();
+    // A working connection is kept: only a network scale whose socket is
+    // not connected is set up again.
+    ConexoesEstacao &conexoes = m_contexto.conexoes;
+    if (conexoes.parametroPeriferico().balancaComunicacao == QLatin1String("I") && !conexoes.ssClientBalanca.ativo())
+        conexoes.ConfiguraConexoes();
 }
 
 // --- Opening the weighing ---------------------------------------------------
