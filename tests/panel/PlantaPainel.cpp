@@ -118,47 +118,51 @@ void PlantaPainel::entrada(const QString &estacao, const QDateTime &quando, cons
         m_entrada = std::make_unique<Query>(
             m_dataModule, QStringLiteral("INSERT INTO zepra_pec.diario_pesagem (%1, hash) VALUES (:%2, :hash)")
                               .arg(E::colunas(), E::colunas().split(QStringLiteral(", ")).join(QStringLiteral(", :"))));
+    m_entrada->setOwnSavepoint(false);
     e.vincula(*m_entrada);
     const QString hash = e.calculaHash();
     m_entrada->bind(QStringLiteral("hash"), hash).exec();
     cabeca = {cabeca.first + 1, hash};
 }
 
-qlonglong PlantaPainel::meiaCarcaca(int lote, double peso1, const QDateTime &banda1, const QString &estacao)
+qlonglong PlantaPainel::insere(int lote, double peso1, double peso2)
 {
     const qlonglong id = m_proximaCarcaca++;
     int &numero = m_numeros[lote];
-    const int carcaca1 = numero + 1;
-    const int carcaca2 = numero + 2;
     numero += 2;
     if (!m_carcaca)
         m_carcaca = std::make_unique<Query>(
             m_dataModule, QStringLiteral("INSERT INTO zepra_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, carcaca1, carcaca2, "
-                                         "peso1, peso2, id_especie_gado, id_classificacao_pesagem, nome_terminal) "
-                                         "VALUES (:id, :lote, :c1, :c2, :p1, :p2, 1, :classe, :estacao)"));
+                                         "peso1, peso2, id_especie_gado, id_classificacao_pesagem) "
+                                         "VALUES (:id, :lote, :c1, :c2, :p1, :p2, 1, :classe)"));
+    m_carcaca->setOwnSavepoint(false);
     m_carcaca->bind(QStringLiteral("id"), id)
         .bind(QStringLiteral("lote"), lote)
-        .bind(QStringLiteral("c1"), carcaca1)
-        .bind(QStringLiteral("c2"), carcaca2)
+        .bind(QStringLiteral("c1"), numero - 1)
+        .bind(QStringLiteral("c2"), numero)
         .bind(QStringLiteral("p1"), peso1)
-        .bind(QStringLiteral("p2"), 0.0)
-        .bind(QStringLiteral("classe"), classe(peso1))
-        .bind(QStringLiteral("estacao"), estacao)
+        .bind(QStringLiteral("p2"), peso2)
+        .bind(QStringLiteral("classe"), classe(peso1 + peso2))
         .exec();
-    entrada(estacao, banda1, EntradaDiario::banda1, id, 1, lote, carcaca1, carcaca2, peso1, 0.0);
+    return id;
+}
+
+qlonglong PlantaPainel::meiaCarcaca(int lote, double peso1, const QDateTime &banda1, const QString &estacao)
+{
+    const qlonglong id = insere(lote, peso1, 0.0);
+    const int numero = m_numeros.value(lote);
+    entrada(estacao, banda1, EntradaDiario::banda1, id, 1, lote, numero - 1, numero, peso1, 0.0);
     return id;
 }
 
 qlonglong PlantaPainel::carcaca(int lote, double peso1, double peso2, const QDateTime &banda1, const QDateTime &banda2,
                                 const QString &estacao)
 {
-    const qlonglong id = meiaCarcaca(lote, peso1, banda1, estacao);
-    const int carcaca2 = m_numeros.value(lote);
-    executa(m_dataModule,
-            QStringLiteral("UPDATE zepra_pec.carcaca_pesagem SET peso2 = :v0, id_classificacao_pesagem = :v1 "
-                           "WHERE id_carcaca_pesagem = :v2"),
-            {peso2, classe(peso1 + peso2), id});
-    entrada(estacao, banda2, EntradaDiario::banda2, id, 2, lote, carcaca2 - 1, carcaca2, peso1, peso2);
+    // The row as it is after side 2; the journal tells both sides.
+    const qlonglong id = insere(lote, peso1, peso2);
+    const int numero = m_numeros.value(lote);
+    entrada(estacao, banda1, EntradaDiario::banda1, id, 1, lote, numero - 1, numero, peso1, 0.0);
+    entrada(estacao, banda2, EntradaDiario::banda2, id, 2, lote, numero - 1, numero, peso1, peso2);
     return id;
 }
 

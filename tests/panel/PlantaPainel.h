@@ -59,6 +59,7 @@ public:
     static int classe(double total) { return total < 200 ? 10 : total < 250 ? 11 : 12; }
 
 private:
+    qlonglong insere(int lote, double peso1, double peso2);
     void entrada(const QString &estacao, const QDateTime &quando, const QString &evento, qlonglong id, int banda, int lote,
                  int carcaca1, int carcaca2, double peso1, double peso2);
 
