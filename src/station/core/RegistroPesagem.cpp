@@ -83,19 +83,39 @@ void RegistroPesagem::configuraSeBalancaRede()
 
 void RegistroPesagem::abrePesagem()
 {
+    // The weight fields are enabled first, since the later steps focus
+    // them; an opening that stops leaves the weighing closed again.
+    for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
+        m_contexto.tela.habilita(controle, true);
+    try {
+        if (!abre())
+            fechaPesagem();
+    } catch (...) {
+        fechaPesagem();
+        throw;
+    }
+}
+
+void RegistroPesagem::fechaPesagem()
+{
+    EstacaoTela &tela = m_contexto.tela;
+    for (const QString &controle : {C::Estornar, C::Graxaria, C::Peso1, C::Peso2})
+        tela.habilita(controle, false);
+    tela.habilita(C::AbrirPesagem, true);
+}
+
+bool RegistroPesagem::abre()
+{
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
     EstacaoTela &tela = x.tela;
-    for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
-        tela.habilita(controle, true);
-
     x.servicos.sequencia->AtualizaDadosPesagem();
     x.parametros.VerificaOrdemProducaoTendal();
     if (x.parametros.valorTara < 0) {
         OperatorUi::current().message(QStringLiteral("O valor da tara não pode ser menor que zero."),
                                       QStringLiteral("Erro"), OperatorUi::Icon::Error);
         tela.foca(C::TaraEditor);
-        return;
+        return false;
     }
     m_lote.atualizaSelecaoLote();
     m_lote.atualizaProximoLote();
@@ -136,6 +156,7 @@ void RegistroPesagem::abrePesagem()
     if (parametro(QStringLiteral("LOCAL_IMP_ETQ_RASTREABILIDADE")) == 1)
         tela.mostra(C::SegundaVia, true);
     estado.pausa_leitura = false;
+    return true;
 }
 
 void RegistroPesagem::selecionaRegistro()
@@ -255,8 +276,10 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
     if (!enter(tecla))
         return false;
     if (m_registro.peso() > 0 && !LoteTodoPesado()) {
-        RegistraPrimeiroPeso();
-        if (m_registro.pesagemUnica() && m_registro.peso() > 0) {
+        // A species weighed once is completed at once, but only on the
+        // carcass whose side 1 was just stored: a failed side 1 has reopened
+        // the working set on some other, stored carcass.
+        if (RegistraPrimeiroPeso() && m_registro.pesagemUnica() && m_registro.peso() > 0) {
             RegistraSegundoPeso();
             m_contexto.tela.foca(C::Peso1);
         }
@@ -264,7 +287,7 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
     return true;
 }
 
-void RegistroPesagem::RegistraPrimeiroPeso()
+bool RegistroPesagem::RegistraPrimeiroPeso()
 {
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
@@ -337,11 +360,13 @@ void RegistroPesagem::RegistraPrimeiroPeso()
         estado.pausa_leitura = false;
         if (estado.automatico)
             estado.vIgnorarInteracoesBufferBalanca = 0;
+        return true;
     } catch (const SilentAbort &) {
         falha(true, QString());
     } catch (const std::exception &erro) {
         falha(true, QString::fromUtf8(erro.what()));
     }
+    return false;
 }
 
 void RegistroPesagem::falha(bool primeiro, const QString &texto)
@@ -353,9 +378,7 @@ void RegistroPesagem::falha(bool primeiro, const QString &texto)
         tela.foca(C::Impressora1);
     OperatorUi::current().message((primeiro ? mensagemFalhaPrimeiro() : mensagemFalhaSegundo()) + QLatin1Char('\r') + texto,
                                   QStringLiteral("Erro"), OperatorUi::Icon::Error);
-    for (const QString &controle : {C::Estornar, C::Graxaria, C::Peso1, C::Peso2})
-        tela.habilita(controle, false);
-    tela.habilita(C::AbrirPesagem, true);
+    fechaPesagem();
     if (primeiro)
         x.principal.abre(x.lista.lote(), x.lista.nomeEstacao());
 }
