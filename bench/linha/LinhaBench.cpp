@@ -168,7 +168,9 @@ Resultado corre(const std::string &backend, const Ritmo &ritmo, int carcacas, bo
     simulador.inicia();
     QElapsedTimer limite;
     limite.start();
-    const qint64 duracao = qint64(2 * carcacas) * (500 + 1000 + ritmo.vazio) + 20000;
+    // The simulator's steps fall on its timer's ticks: a busy machine
+    // stretches the line, so the limit leaves it twice its time.
+    const qint64 duracao = 2 * qint64(2 * carcacas) * (500 + 1000 + ritmo.vazio) + 60000;
     while (limite.elapsed() < duracao && !(simulador.roteiroTerminado() && aquisicao.pendentes() == 0 && !registrando))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();

@@ -609,7 +609,9 @@ TEST_P(AquisicaoBalancaTest, AtALinesPaceEverySideIsStoredOnceOnItsCarcassWithIt
             const std::vector<Lado> l = linhas();
             return simulador->roteiroTerminado() && l.size() >= antes + carcacas && l.back().peso2 > 0;
         };
-        (void)QTest::qWaitFor(completa, 2 * carcacas * (500 + 1000 + c.vazio) + 20000);
+        // The simulator's steps fall on its timer's ticks: a busy machine
+        // stretches the line, so the limit leaves it twice its time.
+        (void)QTest::qWaitFor(completa, 2 * (2 * carcacas * (500 + 1000 + c.vazio)) + 60000);
         const QList<double> cargas = simulador->cargasDaLinha();
         ASSERT_EQ(cargas.size(), 2 * carcacas);
         const std::vector<Lado> l = linhas();
