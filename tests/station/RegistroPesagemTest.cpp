@@ -395,6 +395,56 @@ TEST_P(RegistroPesagemTest, AStoredSide1IsNeitherChangedNorRegisteredAgainByLate
     }
 }
 
+TEST_P(RegistroPesagemTest, TheWeightClassIsThatOfTheSpeciesTheCarcassIsStoredWith)
+{
+    // A pen of VACA (two sides) joins the lot; its classes are its own, BOI's
+    // stop at 400 kg.
+    exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
+         "quantidade) VALUES (3, 900, 2, 10)");
+    exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
+         "quantidade) VALUES (3, 500, 3, 10)");
+    exec("INSERT INTO zepra_pec.classificacao_pesagem (id_classificacao_pesagem, descricao, peso_inicial, peso_final, "
+         "codigo_empresa, id_especie_gado, ativo) VALUES (30, 'Vaca', 0, 500, 1, 2, 1)");
+    struct Caso {
+        const char *nome;
+        bool registroClassificado; // a classified register row of VACA is linked to the carcass
+        std::function<void(RegistroPesagemTest &)> antesDoLado1, entreOsLados;
+        int classeLado1; // 0: not looked at (the register row is linked only when side 1 is inserted)
+    };
+    const auto vaca = [](RegistroPesagemTest &t) { t.escolheEspecie(2); };
+    const auto boi = [](RegistroPesagemTest &t) { t.escolheEspecie(1); };
+    const auto nada = [](RegistroPesagemTest &) {};
+    const Caso casos[] = {
+        {"species chosen after the record was appended", false, vaca, nada, 30},
+        {"species chosen between the sides", false, nada, vaca, 10},
+        {"classified register row, another species chosen between the sides", true, nada, boi, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.registro_abate");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        if (caso.registroClassificado)
+            exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
+                 "classificado, data_classificacao, id_especie) VALUES (915, 500, ?, 15, 1, ?, 2)",
+                 {QDateTime(dataAbate(), QTime(5, 40)), QDateTime(dataAbate(), QTime(5, 50))});
+        abre();
+        caso.antesDoLado1(*this);
+        pesaLado1(150);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        if (caso.classeLado1 != 0) {
+            EXPECT_EQ(linhas()[0].classe, caso.classeLado1);
+        }
+        caso.entreOsLados(*this);
+        pesaLado2(260);
+        ASSERT_EQ(linhas().size(), 1u);
+        EXPECT_DOUBLE_EQ(linhas()[0].peso2, 260) << mensagens().join('|').toStdString();
+        EXPECT_EQ(linhas()[0].classe, 30); // 410 kg of VACA
+        EXPECT_EQ(scalar("SELECT id_especie_gado FROM zepra_pec.carcaca_pesagem").toInt(), 2);
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+        estacao.reset();
+    }
+}
+
 TEST_P(RegistroPesagemTest, TheWeightClassUsesTheTotalAtBothEndsAndTheDefaultDiscount)
 {
     struct Caso {

@@ -233,9 +233,9 @@ void RegistroCarcaca::classificaPeso(double total, bool comDesconto)
     if (comDesconto && parametro(QStringLiteral("UTILIZA_DESCONTO_DEFAULT_PRECO")) == 1 && percentual > 0)
         desconto = percentual * total / 100;
     ConsultasEstacao &c = m_contexto.consultas;
-    const QVariant classe = c.classificacaoDoPeso(m_contexto.lista.codigoEmpresa(),
-                                                  m_contexto.principal.value(QStringLiteral("ID_ESPECIE_GADO")),
-                                                  total - desconto);
+    // The record's species is that of its last post; the list may have moved
+    // since (the operator, the register's preload).
+    const QVariant classe = c.classificacaoDoPeso(m_contexto.lista.codigoEmpresa(), especieAGravar(), total - desconto);
     if (classe.isNull()) {
         m_contexto.tela.foca(C::Peso2);
         throw ModuleError(mensagemSemClassificacao());
@@ -243,6 +243,14 @@ void RegistroCarcaca::classificaPeso(double total, bool comDesconto)
     define(QStringLiteral("Classificação"), daLista(c.Q_ClassifPeso, "DESCRICAO"));
     define(QStringLiteral("ID_CLASSIFICACAO_PESAGEM"), classe);
     define(QStringLiteral("PERCENTUAL_DESCONTO_PESO"), valorParametro(QStringLiteral("PERC_DESCONTO_ACERTO_PRECO")));
+}
+
+QVariant RegistroCarcaca::especieAGravar()
+{
+    leRegistroAbate(m_contexto.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")));
+    if (m_registroAbate->next() && m_registroAbate->value(QStringLiteral("CLASSIFICADO")).toInt() == 1)
+        return m_registroAbate->value(QStringLiteral("ID_ESPECIE"));
+    return daLista(m_contexto.consultas.Q_Especie, "ID_ESPECIE_GADO");
 }
 
 // --- Post -----------------------------------------------------------------

@@ -44,6 +44,10 @@ public:
     // company deducts it by default.  Throws the operator's message when the
     // company has none for the species.
     void classificaPeso(double total, bool comDesconto);
+    // The species the next post stores: that of the slaughter register row
+    // linked to the carcass when the row is classified, else the species
+    // list's current row.
+    QVariant especieAGravar();
 
     // The highest side number of the lot in the database (0 when none).
     double maiorNumeroCarcaca();
