@@ -234,6 +234,58 @@ TEST_P(RegistroPesagemTest, ReopeningResumesAHalfWeighedCarcassAtSide2)
     EXPECT_DOUBLE_EQ(linhas()[0].peso2, 119);
 }
 
+TEST_P(RegistroPesagemTest, ReopeningResumesThisStationsHalfWeighedCarcassWhateverWasStoredAfterIt)
+{
+    struct Caso {
+        const char *nome;
+        // What is stored on the lot after this station's side 1.
+        std::function<void(RegistroPesagemTest &)> depois;
+    };
+    const auto outraEstacao = [](int especie) {
+        return [especie](RegistroPesagemTest &t) {
+            t.lista.estacao = QStringLiteral("ESTACAO02");
+            t.abre();
+            t.escolheEspecie(especie);
+            t.pesaLado1(130);
+            t.pesaLado2(128);
+            t.estacao.reset();
+            t.lista.estacao = QStringLiteral("ESTACAO01");
+        };
+    };
+    const Caso casos[] = {
+        {"another station's complete carcass", outraEstacao(1)},
+        {"a carcass weighed once", outraEstacao(3)},
+        {"a condemned carcass",
+         [](RegistroPesagemTest &t) {
+             t.insere({9000, 500, 1, 0, 0, QStringLiteral("ESTACAO01"), 1, 1, QVariant(), 51});
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        abre();
+        pesaLado1(120);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        estacao.reset();
+        caso.depois(*this);
+        ASSERT_GE(linhas().size(), 2u) << mensagens().join('|').toStdString();
+
+        abre();
+        EXPECT_EQ(estacao->Q_Principal().state(), CachedUpdateDataSet::State::Edit);
+        EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça1").toInt(), 1);
+        EXPECT_EQ(tela.focado, C::Peso2);
+        EXPECT_TRUE(estacao->estado().leu_peso1);
+        pesaLado2(119);
+        EXPECT_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 119)
+            << mensagens().join('|').toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE peso1 > 0 AND peso2 = 0 "
+                         "AND id_especie_gado = 1 AND nome_terminal = 'ESTACAO01'")
+                      .toInt(),
+                  0);
+        estacao.reset();
+    }
+}
+
 TEST_P(RegistroPesagemTest, SidesAreRefusedWithTheirMessagesAndNothingHalfWritten)
 {
     const QString primeiro = QStringLiteral("Atenção! Problemas ao registrar o primeiro peso desta carcaça!\r");

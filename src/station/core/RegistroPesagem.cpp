@@ -142,11 +142,18 @@ void RegistroPesagem::selecionaRegistro()
     PrincipalPesagem &principal = x.principal;
     if (m_registro.emEdicao())
         return;
-    // The last carcass of this station with side 1 only is resumed at side 2.
-    if (!principal.isEmpty()) {
-        principal.setCurrentRow(principal.recordCount() - 1);
-        if (principal.value(QStringLiteral("Peso")).toDouble() > 0 && principal.value(QStringLiteral("Peso2")).toDouble() == 0
-            && principal.value(QStringLiteral("PESAGEM_UNICA")).toString() != QLatin1String("U")) {
+    // This station's latest carcass with side 1 only is resumed at side 2,
+    // whatever was stored after it (other stations' carcasses, carcasses
+    // weighed once, condemned ones).
+    const QString estacao = x.lista.nomeEstacao().toUpper();
+    const auto campo = [&principal](int linha, const char *nome) {
+        return principal.value(linha, principal.fieldIndex(QString::fromLatin1(nome)));
+    };
+    for (int linha = principal.recordCount() - 1; linha >= 0; --linha) {
+        if (campo(linha, "Peso").toDouble() > 0 && campo(linha, "Peso2").toDouble() == 0
+            && campo(linha, "PESAGEM_UNICA").toString() != QLatin1String("U")
+            && campo(linha, "NOME_TERMINAL").toString().toUpper() == estacao) {
+            principal.setCurrentRow(linha);
             m_registro.editaRegistro();
             estado.primeira_cabeca = m_registro.primeiraCabeca();
             x.tela.foca(C::Peso2);
