@@ -293,6 +293,33 @@ TEST_P(RomaneioEstacaoTest, TheTapesAsAFileAndAPseudoTerminalReceiveThem)
     }
 }
 
+// Tape 1's typification column: a typification's sigla in two columns,
+// two blanks for a blank one, one blank for "N".
+TEST_P(RomaneioEstacaoTest, TapeOnePrintsATypificationsSiglaInTwoColumns)
+{
+    struct Caso {
+        QVariant sigla;
+        const char *linha;
+    } casos[] = {
+        {QStringLiteral("P"), "0113  120.5 | 0114  118.0 | =  238.5  P BOI     \r"},
+        {QVariant(), "0113  120.5 | 0114  118.0 | =  238.5    BOI     \r"},
+        {QStringLiteral(""), "0113  120.5 | 0114  118.0 | =  238.5    BOI     \r"},
+        {QStringLiteral("N"), "0113  120.5 | 0114  118.0 | =  238.5   BOI     \r"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.linha);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_carcaca_pesagem > 56");
+        exec("UPDATE zepra_pec.tipificacao_gado SET sigla = ? WHERE id_tipificacao_gado = 2", {caso.sigla});
+        limpa();
+        layout(QStringLiteral("LAYOUT_F"), 0);
+        abre();
+        pesa(1, 120.5, 118);
+        const QList<QByteArray> linhas = recebido(QStringLiteral("LPT1")).split('\n');
+        EXPECT_TRUE(linhas.contains(QByteArray(caso.linha))) << recebido(QStringLiteral("LPT1")).toStdString();
+        fecha();
+    }
+}
+
 // The slip asked for after the subtotal prints the lot it was asked for,
 // after the command, also when the station closes meanwhile; asked for
 // inside a step, it waits for the step to end.

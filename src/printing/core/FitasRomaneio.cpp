@@ -151,8 +151,10 @@ void FitasRomaneio::ImprimePesosCarcaca2Fita1()
             + peso(r.value(QStringLiteral("Peso2")).toDouble(), 6);
     texto += QStringLiteral(" | = ") + peso(r.value(QStringLiteral("Total")).toDouble(), 6) + QStringLiteral(" ");
     const ConsultasRomaneio::Tipificacao t = m_consultas.tipificacao(r.value(QStringLiteral("ID_TIPIFICACAO_GADO")));
+    // A typification row prints its sigla in two columns (a blank one two
+    // blanks), unless it is "N"; a carcass without one prints one blank.
     const QString sigla = t.sigla.trimmed();
-    texto += !sigla.isEmpty() && sigla != QLatin1String("N") ? T::direita(sigla, 2) : QStringLiteral(" ");
+    texto += t.existe && sigla != QLatin1String("N") ? T::direita(sigla, 2) : QStringLiteral(" ");
     texto += QStringLiteral(" ") + T::esquerda(r.value(QStringLiteral("Espécie")).toString().left(8), 8);
     escrevePecaFita1(texto + QLatin1String(T::fimLinha));
 }
