@@ -415,13 +415,16 @@ TEST_P(RomaneioEstacaoTest, AnOperatorWhoDoesNotPrintGetsNoSlipNorReport)
     struct Caso {
         const char *layout;
         int final;
-    } casos[] = {{"LAYOUT_F", 0}, {"LAYOUT_C", 0}, {"LAYOUT_C", 1}, {"LAYOUT_K", 0}};
+    } casos[] = {{"LAYOUT_F", 0}, {"LAYOUT_C", 0}, {"LAYOUT_C", 1}, {"LAYOUT_K", 0}, {"LAYOUT_A", 1}, {"LAYOUT_J", 1}};
+    // The page reports of "LAYOUT_A" and "LAYOUT_J" as well.
+    PaginasGravadas paginas;
     for (const Caso &caso : casos) {
         SCOPED_TRACE(std::string(caso.layout) + " final " + std::to_string(caso.final));
         lista.setLoteAtual(500);
         naoImpressas();
         layout(QString::fromLatin1(caso.layout), caso.final);
         abre();
+        impressao->setRelatoriosPagina(&paginas);
         pesa(1, 120.5, 118);
         pesa(3, 45.5);
         estacao->comando(Comando::ImprimirRomaneio);
@@ -430,6 +433,7 @@ TEST_P(RomaneioEstacaoTest, AnOperatorWhoDoesNotPrintGetsNoSlipNorReport)
         processaEventos();
         for (const char *porta : {"LPT1", "LPT2", "LPT3"})
             EXPECT_TRUE(recebido(QString::fromLatin1(porta)).isEmpty()) << porta;
+        EXPECT_TRUE(paginas.pedidos.isEmpty()) << paginas.pedidos.join(' ').toStdString();
         fecha();
     }
 }
