@@ -13,8 +13,11 @@
 #include "PseudoTerminal.h"
 #include "RelatoriosPagina.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -41,6 +44,38 @@ public:
 class RomaneioEstacaoTest : public RomaneioTest
 {
 };
+
+namespace {
+
+QString nomeGravado()
+{
+    return QStringLiteral("gravado_%1.txt").arg(QCoreApplication::applicationPid());
+}
+
+void gravaEsperado()
+{
+    RomaneioEsperado::esperado(nomeGravado(), "LOTE 500\r\n", QString());
+}
+
+} // namespace
+
+// An expected file written from what the program printed fails the run
+// that wrote it, so it is always reviewed before a run passes with it.
+TEST(RomaneioEsperado, WritingAnExpectedFileFailsTheRun)
+{
+    const QByteArray antes = qgetenv("ZEPRA_GRAVA_ESPERADO");
+    const bool havia = qEnvironmentVariableIsSet("ZEPRA_GRAVA_ESPERADO");
+    qputenv("ZEPRA_GRAVA_ESPERADO", "1");
+    EXPECT_NONFATAL_FAILURE(gravaEsperado(), "check it against the layout's rules");
+    if (havia)
+        qputenv("ZEPRA_GRAVA_ESPERADO", antes);
+    else
+        qunsetenv("ZEPRA_GRAVA_ESPERADO");
+    QFile gravado(RomaneioEsperado::caminho(nomeGravado()));
+    EXPECT_TRUE(gravado.exists());
+    EXPECT_EQ(RomaneioEsperado::le(nomeGravado(), QString()), QByteArray("LOTE 500\r\n"));
+    gravado.remove();
+}
 
 // "&Imprimir Romaneio" with IMPRIME_ROMANEIO_FINAL = 1: header, every
 // carcass of the lot, subtotal and the species-spanning block, in one
