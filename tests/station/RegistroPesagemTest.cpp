@@ -346,6 +346,66 @@ TEST_P(RegistroPesagemTest, AFailedSide1OfASingleWeighingSpeciesInManualModeLeav
     }
 }
 
+TEST_P(RegistroPesagemTest, AStoredSide1IsNeitherChangedNorRegisteredAgainByLaterReadingsOrTriggers)
+{
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, quando_imp_etq_carcaca_abate = 'C', "
+         "id_layout_etq_abate = 5, porta_impressao_etq_abate = 'LPT1'");
+    struct Caso {
+        const char *nome;
+        bool automatico;
+        bool retoma; // the weighing is opened again between the sides
+    };
+    const Caso casos[] = {{"automatic", true, false}, {"manual", false, false}, {"automatic after a resume", true, true},
+                          {"manual after a resume", false, true}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        etiquetas.pedidos.clear();
+        abre();
+        if (!caso.automatico)
+            modoManual();
+        pesaLado1(120.5, caso.automatico);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        if (caso.retoma) {
+            estacao.reset();
+            abre();
+            if (!caso.automatico)
+                modoManual();
+        }
+        // Back in the side-1 field (F6) with the scale still sending; in
+        // automatic mode the box checked again lets the next weight through.
+        estacao->setPesagemAutomatica(caso.automatico);
+        estacao->entraCampo(C::Peso1);
+        tela.focado = C::Peso1;
+        estacao->pesoLido(1, 160, 0);
+        EXPECT_DOUBLE_EQ(estacao->Q_Principal().value("Peso").toDouble(), 120.5);
+        // The side-1 trigger of the mode: leaving the field, or Enter.
+        if (caso.automatico)
+            estacao->saiCampo(C::Peso1);
+        else
+            estacao->teclaCampo(C::Peso1, QLatin1Char('\r'));
+        EXPECT_EQ(etiquetas.pedidos.size(), 1u);
+        EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 0.5);
+        tela.focado = C::Peso1;
+        estacao->pesoLido(1, 60, 0);
+        estacao->geraPeso();
+        EXPECT_DOUBLE_EQ(estacao->Q_Principal().value("Peso").toDouble(), 120.5);
+
+        pesaLado2(118, caso.automatico);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(linhas()[0].peso1, 120.5);
+        EXPECT_DOUBLE_EQ(linhas()[0].peso2, 118);
+        EXPECT_EQ(linhas()[0].classe, 11); // 238.5 kg
+        std::vector<int> bandas;
+        for (const PedidoEtiqueta &pedido : etiquetas.pedidos)
+            bandas.push_back(pedido.banda);
+        EXPECT_EQ(bandas, (std::vector<int>{1, 2}));
+        EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 1);
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+        estacao.reset();
+    }
+}
+
 TEST_P(RegistroPesagemTest, TheWeightClassUsesTheTotalAtBothEndsAndTheDefaultDiscount)
 {
     struct Caso {

@@ -289,6 +289,10 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
 
 bool RegistroPesagem::RegistraPrimeiroPeso()
 {
+    // A stored side 1 is registered once: not again by a second Enter, nor by
+    // leaving its field after a resume or a queued leave.
+    if (m_registro.lado1Gravado())
+        return false;
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
     PrincipalPesagem &principal = x.principal;
@@ -466,6 +470,8 @@ void RegistroPesagem::RegistraSegundoPeso()
             leEspecie();
             if (!m_registro.emEdicao())
                 principal.edit();
+            // The class is that of the stored weights.
+            m_registro.mantemLado1Gravado();
             if (tela.visivel(C::Aba2) && m_registro.peso2() > 0) {
                 principal.setValue(QStringLiteral("ID_TIPIFICACAO_GADO_B"), c.Q_SiglaTipificacaoBD2.value(QStringLiteral("ID_TIPIFICACAO_GADO")));
                 principal.setValue(QStringLiteral("ID_QUALIDADE_CARCACA_B"), c.Q_QualidadeCarcacaBD2.value(QStringLiteral("ID_QUALIDADE_CARCACA")));
@@ -557,6 +563,8 @@ void RegistroPesagem::geraPeso()
     if (!m_registro.emEdicao())
         return;
     const bool lado1 = m_contexto.tela.controleFocado() == C::Peso1;
+    if (lado1 && m_registro.lado1Gravado())
+        return;
     m_contexto.principal.setValue(lado1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), 50);
 }
 
@@ -572,7 +580,9 @@ void RegistroPesagem::setPesagemAutomatica(bool automatico)
 void RegistroPesagem::pesoLido(int lado, double peso, qint32 fator)
 {
     ContextoEstacao &x = m_contexto;
-    if (!m_registro.emEdicao())
+    // Readings keep arriving while the side-1 field has the focus (every
+    // frame in manual mode); none of them changes a stored side 1.
+    if (!m_registro.emEdicao() || (lado == 1 && m_registro.lado1Gravado()))
         return;
     EstadoEstacao &estado = x.estado;
     x.principal.setValue(lado == 1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), peso);
