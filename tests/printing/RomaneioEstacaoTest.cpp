@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTimer>
 
 using Comando = EstacaoPesagem::Comando;
@@ -51,7 +52,7 @@ TEST_P(RomaneioEstacaoTest, TheWholeReportOfEachTextLayout)
         const char *arquivo;
     } casos[] = {
         {"LAYOUT_B", "inteiro_B.txt"}, {"LAYOUT_C", "inteiro_C.txt"}, {"LAYOUT_D", "inteiro_D.txt"},
-        {"LAYOUT_E", "inteiro_E.txt"}, {"LAYOUT_K", "inteiro_K.txt"}, {"LAYOUT_Z", "inteiro_C.txt"},
+        {"LAYOUT_E", "inteiro_E.txt"}, {"LAYOUT_K", "inteiro_K.txt"}, {"LAYOUT_Z", "inteiro_Z.txt"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.layout);
@@ -106,6 +107,7 @@ TEST_P(RomaneioEstacaoTest, TheLinesWhileWeighingOfEachTextLayout)
     } casos[] = {
         {"LAYOUT_A", "ao_vivo_A.txt"}, {"LAYOUT_B", "ao_vivo_B.txt"}, {"LAYOUT_C", "ao_vivo_C.txt"},
         {"LAYOUT_D", "ao_vivo_D.txt"}, {"LAYOUT_E", "ao_vivo_E.txt"}, {"LAYOUT_K", "ao_vivo_K.txt"},
+        {"LAYOUT_J", "ao_vivo_J.txt"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.layout);
@@ -350,6 +352,28 @@ TEST_P(RomaneioEstacaoTest, ACarcassLineThePortRefusesPrintsWithTheNextCarcass)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE impresso = 0").toInt(), 0);
     const QByteArray relatorio = recebido(QStringLiteral("LPT3"));
     EXPECT_EQ(relatorio, esperado(QStringLiteral("porta_recusou_C.txt"), relatorio));
+}
+
+// The earlier carcasses printed before a side refused by the port: the
+// reprint of the whole lot that follows still reads every carcass.
+TEST_P(RomaneioEstacaoTest, AWholeLotReprintAfterARefusedCatchUpPrintHasEveryCarcass)
+{
+    naoImpressas();
+    layout(QStringLiteral("LAYOUT_C"), 0);
+    abre();
+    estacao->estado().portaImpressora = QStringLiteral("LPT9");
+    pesa(1, 120.5, 118);
+    ASSERT_FALSE(operadorUi.texts().filter(QStringLiteral("Problemas ao abrir a porta LPT9 da impressora !")).isEmpty());
+
+    estacao->estado().portaImpressora = QStringLiteral("LPT3");
+    limpa();
+    tela.quantidadeCabecas = 1000;
+    ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+    int carcacas = 0;
+    for (const QByteArray &l : linhas(recebido(QStringLiteral("LPT3"))))
+        carcacas += QRegularExpression(QStringLiteral("^\\d{4}  ")).match(QString::fromLatin1(l)).hasMatch() ? 1 : 0;
+    EXPECT_EQ(carcacas, scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 500").toInt());
+    EXPECT_GT(carcacas, 50);
 }
 
 TEST_P(RomaneioEstacaoTest, WithoutAReportPortTheOpeningWarnsAndTheHeaderGivesThePortsMessage)

@@ -13,6 +13,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <functional>
 
@@ -118,6 +119,27 @@ public:
             out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
                            q.value(4).toInt(), q.value(5)});
         return out;
+    }
+
+    // Every column of every row of lot 500, row by row in key order.
+    QStringList linhasCompletas()
+    {
+        QStringList out;
+        QSqlQuery q(database->db());
+        q.exec("SELECT * FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 500 ORDER BY id_carcaca_pesagem");
+        while (q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.record().count(); ++i)
+                valores << q.record().fieldName(i).toLower() + QLatin1Char('=') + q.value(i).toString();
+            out << valores.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+
+    void modoManual()
+    {
+        tela.marca(C::PesagemAutomatica, false);
+        estacao->setPesagemAutomatica(false);
     }
 
     QStringList mensagens() const { return operadorUi.texts(); }
@@ -283,6 +305,43 @@ TEST_P(RegistroPesagemTest, SidesAreRefusedWithTheirMessagesAndNothingHalfWritte
         EXPECT_FALSE(tela.habilitado(C::Peso2));
         EXPECT_FALSE(tela.habilitado(C::Estornar));
         EXPECT_TRUE(estacao->estado().pausa_leitura);
+        estacao.reset();
+    }
+}
+
+TEST_P(RegistroPesagemTest, AFailedSide1OfASingleWeighingSpeciesInManualModeLeavesTheStoredCarcassesAlone)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(RegistroPesagemTest &)> prepara;
+        double peso;
+    };
+    const Caso casos[] = {
+        {"at the minimum weight", [](RegistroPesagemTest &) {}, 30},
+        {"database error while storing",
+         [](RegistroPesagemTest &t) {
+             t.insere({777, 501, 1, 100, 100, QStringLiteral("OUTRA")});
+             t.estacao->Q_Principal().setValue("ID_CARCACA_PESAGEM", 777);
+         },
+         45},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate IN (500, 501)");
+        insereCarcaca({7, 500, 1, 150, 140, QStringLiteral("OUTRA"), 0, 1, QVariant(), 1});
+        insereCarcaca({8, 500, 3, 40, 0, QStringLiteral("ESTACAO01"), 0, 1, QVariant(), 3});
+        const QStringList antes = linhasCompletas();
+        abre();
+        modoManual();
+        escolheEspecie(3);
+        caso.prepara(*this);
+        pesaLado1(caso.peso, false);
+        ASSERT_FALSE(mensagens().isEmpty());
+        EXPECT_TRUE(mensagens().last().startsWith(QStringLiteral("Atenção! Problemas ao registrar o primeiro peso")))
+            << mensagens().join('|').toStdString();
+        EXPECT_EQ(mensagens().filter(QStringLiteral("segundo peso")), QStringList());
+        EXPECT_EQ(linhasCompletas(), antes);
+        EXPECT_TRUE(tela.habilitado(C::AbrirPesagem));
         estacao.reset();
     }
 }

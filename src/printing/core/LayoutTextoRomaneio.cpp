@@ -52,8 +52,10 @@ LayoutTextoRomaneio::LayoutTextoRomaneio(const QString &nome)
         m_forma = Forma::E;
     else if (n == QLatin1String("LAYOUT_K"))
         m_forma = Forma::K;
-    else
+    else if (n == QLatin1String("LAYOUT_C"))
         m_forma = Forma::C;
+    else
+        m_forma = Forma::Outra;
 }
 
 int LayoutTextoRomaneio::larguraRegua() const
@@ -74,6 +76,7 @@ QString LayoutTextoRomaneio::peca1(const LinhaCarcacaRomaneio &l, double numero)
     case Forma::B: return n + QStringLiteral("  ") + peso(l.peso1, 6) + T::regua(u' ', 18);
     case Forma::E: return n + QLatin1Char(' ') + peso(l.peso1, 6) + QStringLiteral(" | ");
     case Forma::C:
+    case Forma::Outra:
     case Forma::D: return n + QStringLiteral("  ") + peso(l.peso1, 6) + T::regua(u' ', 8);
     }
     return n;
@@ -99,7 +102,8 @@ QString LayoutTextoRomaneio::peca2(const LinhaCarcacaRomaneio &l) const
         const QString tipificacao = l.comTipificacao() ? T::direita(l.tipificacao.left(10), 10) : QStringLiteral("  ");
         return lado2 + total + QStringLiteral("  ") + T::esquerda(l.especie.left(10), 10) + tipificacao;
     }
-    case Forma::C: {
+    case Forma::C:
+    case Forma::Outra: {
         const QString lado2 = l.unica ? QString() : numeroCarcaca(l.numero2, 4) + QStringLiteral("  ") + peso(l.peso2, 6);
         return lado2 + total + QStringLiteral("  ") + T::esquerda(l.especie, 10) + QStringLiteral("  ")
             + T::esquerda(l.tipificacao, 10) + QStringLiteral("  ") + T::esquerda(l.qualidade, 15) + QStringLiteral("  ")

@@ -14,6 +14,8 @@
 #include "TDataModule_Library.h"
 #include "TextoRomaneio.h"
 
+#include <QScopeGuard>
+
 namespace T = TextoRomaneio;
 using Forma = LayoutTextoRomaneio::Forma;
 
@@ -162,6 +164,12 @@ void RelatorioTextoRomaneio::imprimeAnteriores()
     if (ids.isEmpty())
         return;
     m_carcacas->filtraCarcacas(ids);
+    // The filter goes also when a line fails: the next report reads the
+    // whole lot again.
+    const auto semFiltro = qScopeGuard([this] {
+        m_carcacas->close();
+        m_carcacas->retiraFiltro();
+    });
     m_carcacas->abre(lote, m_contexto.lista.nomeEstacao());
     for (int row = 0; row < m_carcacas->recordCount(); ++row) {
         m_carcacas->setCurrentRow(row);
@@ -174,8 +182,6 @@ void RelatorioTextoRomaneio::imprimeAnteriores()
         peca2(linha);
         entrega();
     }
-    m_carcacas->close();
-    m_carcacas->retiraFiltro();
 }
 
 void RelatorioTextoRomaneio::ImprimePesosCarcaca1()

@@ -72,8 +72,11 @@ void RegistroPesagem::leEspecie()
 
 void RegistroPesagem::configuraSeBalancaRede()
 {
-    if (m_contexto.conexoes.parametroPeriferico().balancaComunicacao == QLatin1String("I"))
-        m_contexto.conexoes.ConfiguraConexoes();
+    // A working connection is kept: only a network scale whose socket is
+    // not connected is set up again.
+    ConexoesEstacao &conexoes = m_contexto.conexoes;
+    if (conexoes.parametroPeriferico().balancaComunicacao == QLatin1String("I") && !conexoes.ssClientBalanca.ativo())
+        conexoes.ConfiguraConexoes();
 }
 
 // --- Opening the weighing ---------------------------------------------------
@@ -273,8 +276,10 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
     if (!enter(tecla))
         return false;
     if (m_registro.peso() > 0 && !LoteTodoPesado()) {
-        RegistraPrimeiroPeso();
-        if (m_registro.pesagemUnica() && m_registro.peso() > 0) {
+        // A species weighed once is completed at once, but only on the
+        // carcass whose side 1 was just stored: a failed side 1 has reopened
+        // the working set on some other, stored carcass.
+        if (RegistraPrimeiroPeso() && m_registro.pesagemUnica() && m_registro.peso() > 0) {
             RegistraSegundoPeso();
             m_contexto.tela.foca(C::Peso1);
         }
@@ -282,7 +287,7 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
     return true;
 }
 
-void RegistroPesagem::RegistraPrimeiroPeso()
+bool RegistroPesagem::RegistraPrimeiroPeso()
 {
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
@@ -355,11 +360,13 @@ void RegistroPesagem::RegistraPrimeiroPeso()
         estado.pausa_leitura = false;
         if (estado.automatico)
             estado.vIgnorarInteracoesBufferBalanca = 0;
+        return true;
     } catch (const SilentAbort &) {
         falha(true, QString());
     } catch (const std::exception &erro) {
         falha(true, QString::fromUtf8(erro.what()));
     }
+    return false;
 }
 
 void RegistroPesagem::falha(bool primeiro, const QString &texto)

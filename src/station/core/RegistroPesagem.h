@@ -50,7 +50,9 @@ public:
     // automatic mode, the focus moved on.
     void pesoLido(int lado, double peso, qint32 fator);
 
-    void RegistraPrimeiroPeso();
+    // True when side 1 was registered to the end; after a failure the
+    // working set has been reopened on another row.
+    bool RegistraPrimeiroPeso();
     void RegistraSegundoPeso();
 
     // The deliberate waits of automatic mode (300 ms; they keep the window
