@@ -173,13 +173,13 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
         processos[i]->waitForBytesWritten(1000);
     }
     const int ladosLinha = 2 * Carcacas * (AssentaMs + EstavelMs + VazioMs);
-    QElapsedTimer linha;
-    linha.start();
-    while (linha.elapsed() < ladosLinha + 60000 && (guardados(0) < 2 * Carcacas || guardados(1) < 2 * Carcacas)) {
+    QElapsedTimer ritmo;
+    ritmo.start();
+    while (ritmo.elapsed() < ladosLinha + 60000 && (guardados(0) < 2 * Carcacas || guardados(1) < 2 * Carcacas)) {
         acompanha();
         QThread::msleep(200);
     }
-    std::fprintf(stderr, "two stations: %d and %d sides in %.1f s\n", guardados(0), guardados(1), linha.elapsed() / 1000.0);
+    std::fprintf(stderr, "two stations: %d and %d sides in %.1f s\n", guardados(0), guardados(1), ritmo.elapsed() / 1000.0);
     lados = QSqlQuery();
     for (auto &p : processos) {
         p->terminate();
