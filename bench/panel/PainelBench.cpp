@@ -38,20 +38,7 @@ struct DiaGrande {
         Transaction unit(dataModule);
         PlantaPainel planta(dataModule);
         planta.cadastros(10);
-        const int lotes = 200, porLote = 100;
-        for (int l = 0; l < lotes; ++l) {
-            const int linha = l % 10 + 1;
-            const int ordem = l / 10;  // the line's 20 lots, one after the other
-            planta.lote(1000 + l, linha, hoje, ordem + 1, porLote + 5, 0, ordem < 19);
-            // Each lot of a line takes half an hour from 06:00; a carcass every 18 s.
-            const QDateTime inicio(hoje, QTime(6, 0));
-            for (int c = 0; c < porLote; ++c) {
-                const QDateTime lado1 = inicio.addSecs(ordem * 1800 + c * 18);
-                const double p1 = 110 + (c * 7 + l) % 40;
-                const double p2 = c % 50 == 0 ? p1 * 0.8 : p1 - 1.5;
-                planta.carcaca(1000 + l, p1, p2, lado1, lado1.addSecs(9), QStringLiteral("LINHA%1").arg(linha));
-            }
-        }
+        planta.diaGrande(hoje);
         planta.fechaDiario();
         unit.commit();
     }

@@ -1148,7 +1148,7 @@ CREATE TABLE zepra_pec.diario_pesagem (
 );
 CREATE INDEX ix_diario_pesagem_carcaca ON zepra_pec.diario_pesagem (id_carcaca_pesagem);
 -- The plant panel reads the entries of the day's lots, lot by lot.
-CREATE INDEX ix_diario_pesagem_lote ON zepra_pec.diario_pesagem (id_lote_abate, data_hora);
+CREATE INDEX ix_diario_pesagem_lote ON zepra_pec.diario_pesagem (id_lote_abate, data_hora, evento);
 
 -- The head of each chain: its last sequence and hash, the row a station's
 -- appends lock, so two processes of one station never fork its chain.
