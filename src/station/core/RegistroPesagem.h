@@ -66,6 +66,15 @@ public:
 private:
     void leEspecie();
     void falha(bool primeiro, const QString &texto);
+    // A registration that stopped: its side's failure, or, when the side was
+    // stored before the step that stopped, the warning of what followed.
+    void terminaComFalha(bool primeiro, const QString &texto);
+    // A side whose COMMIT the connection took: looked up right away, or,
+    // while the server is away, when the weighing is opened again.  Stored,
+    // what follows a stored side runs once; not stored, the failure stands.
+    void resolveDuvida(bool primeiro, const QString &texto);
+    void resolveDuvidaPendente();
+    void concluiGravado(bool continua);
     void selecionaRegistro();
     void habilitaSeletores();
     void cabecalhoRomaneio();
