@@ -13,7 +13,7 @@
 //                               127.0.0.1:PORT
 //
 // On PostgreSQL create and demo also create the database when it does not
-// exist and the roles zepra_admin and zepra_user with their privileges
+// exist and the roles zepra_admin, zepra_user and zepra_leitura with their privileges
 // (BancoPlanta); running them again on a plant is harmless.
 
 #include "BancoPlanta.h"
