@@ -37,7 +37,7 @@ n=0
 for estacao in LINHA1 LINHA2; do
   n=$((n + 1))
   mkdir -p "$logs/$estacao/labels"
-  "$ZEPRA_BUILD/bin/scale-sim" --tcp "127.0.0.1:400$n" --line --seed "$n" --interval 200 >"$logs/$estacao/scale-sim.log" 2>&1 &
+  "$ZEPRA_BUILD/bin/scale-sim" --tcp "127.0.0.1:400$n" --line --line-settle 500 --line-stable 1000 --line-empty 400 --seed "$n" --interval 100 >"$logs/$estacao/scale-sim.log" 2>&1 &
   pids+=($!)
 done
 sleep 0.3

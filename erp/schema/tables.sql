@@ -709,7 +709,9 @@ CREATE TABLE zepra_pec.registro_abate (
   usuario_segunda_via VARCHAR(100),
   PRIMARY KEY (id_registro_abate),
   FOREIGN KEY (id_lote_abate) REFERENCES zepra_pec.lote_abate (id_lote_abate),
-  FOREIGN KEY (id_carcaca_pesagem) REFERENCES zepra_pec.carcaca_pesagem (id_carcaca_pesagem),
+  -- A deleted carcass (a reversed side 1) releases its animal, which waits
+  -- to be weighed again.
+  FOREIGN KEY (id_carcaca_pesagem) REFERENCES zepra_pec.carcaca_pesagem (id_carcaca_pesagem) ON DELETE SET NULL,
   FOREIGN KEY (id_especie) REFERENCES zepra_pec.especie_gado (id_especie_gado),
   FOREIGN KEY (id_tipificacao) REFERENCES zepra_pec.tipificacao_gado (id_tipificacao_gado),
   FOREIGN KEY (id_tipificacao_b) REFERENCES zepra_pec.tipificacao_gado (id_tipificacao_gado),

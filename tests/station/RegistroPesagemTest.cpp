@@ -7,9 +7,15 @@
 #include "TelaGravada.h"
 
 #include "DatabaseRoutines.h"
+#include "ExceptionGuard.h"
 #include "ModuleError.h"
+#include "ParametrosPesagem.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <functional>
 
 namespace C = ControlesEstacao;
 
@@ -38,6 +44,12 @@ class RegistroPesagemTest : public EstacaoTest
 public:
     void insere(const Carcaca &c) { insereCarcaca(c); }
     void executa(const QString &sql, const QVariantList &valores = {}) { exec(sql, valores); }
+    // A statement the driver runs unprepared (a change of the schema).
+    void executaDireto(const QString &sql)
+    {
+        QSqlQuery q(database->db());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
 
 protected:
     void SetUp() override
@@ -107,6 +119,27 @@ public:
             out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
                            q.value(4).toInt(), q.value(5)});
         return out;
+    }
+
+    // Every column of every row of lot 500, row by row in key order.
+    QStringList linhasCompletas()
+    {
+        QStringList out;
+        QSqlQuery q(database->db());
+        q.exec("SELECT * FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 500 ORDER BY id_carcaca_pesagem");
+        while (q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.record().count(); ++i)
+                valores << q.record().fieldName(i).toLower() + QLatin1Char('=') + q.value(i).toString();
+            out << valores.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+
+    void modoManual()
+    {
+        tela.marca(C::PesagemAutomatica, false);
+        estacao->setPesagemAutomatica(false);
     }
 
     QStringList mensagens() const { return operadorUi.texts(); }
@@ -276,6 +309,103 @@ TEST_P(RegistroPesagemTest, SidesAreRefusedWithTheirMessagesAndNothingHalfWritte
     }
 }
 
+TEST_P(RegistroPesagemTest, AFailedSide1OfASingleWeighingSpeciesInManualModeLeavesTheStoredCarcassesAlone)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(RegistroPesagemTest &)> prepara;
+        double peso;
+    };
+    const Caso casos[] = {
+        {"at the minimum weight", [](RegistroPesagemTest &) {}, 30},
+        {"database error while storing",
+         [](RegistroPesagemTest &t) {
+             t.insere({777, 501, 1, 100, 100, QStringLiteral("OUTRA")});
+             t.estacao->Q_Principal().setValue("ID_CARCACA_PESAGEM", 777);
+         },
+         45},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate IN (500, 501)");
+        insereCarcaca({7, 500, 1, 150, 140, QStringLiteral("OUTRA"), 0, 1, QVariant(), 1});
+        insereCarcaca({8, 500, 3, 40, 0, QStringLiteral("ESTACAO01"), 0, 1, QVariant(), 3});
+        const QStringList antes = linhasCompletas();
+        abre();
+        modoManual();
+        escolheEspecie(3);
+        caso.prepara(*this);
+        pesaLado1(caso.peso, false);
+        ASSERT_FALSE(mensagens().isEmpty());
+        EXPECT_TRUE(mensagens().last().startsWith(QStringLiteral("Atenção! Problemas ao registrar o primeiro peso")))
+            << mensagens().join('|').toStdString();
+        EXPECT_EQ(mensagens().filter(QStringLiteral("segundo peso")), QStringList());
+        EXPECT_EQ(linhasCompletas(), antes);
+        EXPECT_TRUE(tela.habilitado(C::AbrirPesagem));
+        estacao.reset();
+    }
+}
+
+TEST_P(RegistroPesagemTest, AStoredSide1IsNeitherChangedNorRegisteredAgainByLaterReadingsOrTriggers)
+{
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, quando_imp_etq_carcaca_abate = 'C', "
+         "id_layout_etq_abate = 5, porta_impressao_etq_abate = 'LPT1'");
+    struct Caso {
+        const char *nome;
+        bool automatico;
+        bool retoma; // the weighing is opened again between the sides
+    };
+    const Caso casos[] = {{"automatic", true, false}, {"manual", false, false}, {"automatic after a resume", true, true},
+                          {"manual after a resume", false, true}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        etiquetas.pedidos.clear();
+        abre();
+        if (!caso.automatico)
+            modoManual();
+        pesaLado1(120.5, caso.automatico);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        if (caso.retoma) {
+            estacao.reset();
+            abre();
+            if (!caso.automatico)
+                modoManual();
+        }
+        // Back in the side-1 field (F6) with the scale still sending; in
+        // automatic mode the box checked again lets the next weight through.
+        estacao->setPesagemAutomatica(caso.automatico);
+        estacao->entraCampo(C::Peso1);
+        tela.focado = C::Peso1;
+        estacao->pesoLido(1, 160, 0);
+        EXPECT_DOUBLE_EQ(estacao->Q_Principal().value("Peso").toDouble(), 120.5);
+        // The side-1 trigger of the mode: leaving the field, or Enter.
+        if (caso.automatico)
+            estacao->saiCampo(C::Peso1);
+        else
+            estacao->teclaCampo(C::Peso1, QLatin1Char('\r'));
+        EXPECT_EQ(etiquetas.pedidos.size(), 1u);
+        EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 0.5);
+        tela.focado = C::Peso1;
+        estacao->pesoLido(1, 60, 0);
+        estacao->geraPeso();
+        EXPECT_DOUBLE_EQ(estacao->Q_Principal().value("Peso").toDouble(), 120.5);
+
+        pesaLado2(118, caso.automatico);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(linhas()[0].peso1, 120.5);
+        EXPECT_DOUBLE_EQ(linhas()[0].peso2, 118);
+        EXPECT_EQ(linhas()[0].classe, 11); // 238.5 kg
+        std::vector<int> bandas;
+        for (const PedidoEtiqueta &pedido : etiquetas.pedidos)
+            bandas.push_back(pedido.banda);
+        EXPECT_EQ(bandas, (std::vector<int>{1, 2}));
+        EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 1);
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+        estacao.reset();
+    }
+}
+
 TEST_P(RegistroPesagemTest, TheWeightClassUsesTheTotalAtBothEndsAndTheDefaultDiscount)
 {
     struct Caso {
@@ -381,6 +511,62 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
             EXPECT_GT(scalar("SELECT COUNT(*) FROM zepra_mat.integracao_log_ecotrace").toInt(), 0);
         }
         estacao.reset();
+    }
+}
+
+// An opening stopped by the tare, by the missing "Tendal" order or by an
+// error reopening the working set leaves the weighing closed: weight
+// fields, "&Estornar" and "Gra&xaria" disabled, "&Abrir Pesagem" enabled.
+TEST_P(RegistroPesagemTest, AFailedOpeningLeavesTheWeighingClosed)
+{
+    struct Caso {
+        const char *nome;
+        // The fault, made before the station shows or once it shows, and undone.
+        std::function<void(RegistroPesagemTest &)> antes;
+        std::function<void(RegistroPesagemTest &)> mostrada;
+        std::function<void(RegistroPesagemTest &)> desfaz;
+        QString mensagem; // empty: any error
+    };
+    const auto nada = [](RegistroPesagemTest &) {};
+    const Caso casos[] = {
+        {"tare below zero", [](RegistroPesagemTest &t) { t.executa("UPDATE zepra_pec.parametros SET tara_pesagem_carcaca = -1"); },
+         nada, [](RegistroPesagemTest &t) { t.executa("UPDATE zepra_pec.parametros SET tara_pesagem_carcaca = 0"); },
+         QStringLiteral("O valor da tara não pode ser menor que zero.")},
+        {"no \"Tendal\" order",
+         [](RegistroPesagemTest &t) {
+             t.executa("INSERT INTO zepra.config_zepra (id_config_zepra, gerar_estoque_abate) VALUES (1, 'P')");
+         },
+         nada, [](RegistroPesagemTest &t) { t.executa("DELETE FROM zepra.config_zepra"); },
+         ParametrosPesagem::mensagemSemOrdemTendal()},
+        {"working set not reopened", nada,
+         [](RegistroPesagemTest &t) { t.executaDireto("ALTER TABLE zepra_pcp.tag_rfid RENAME TO tag_rfid_fora"); },
+         [](RegistroPesagemTest &t) { t.executaDireto("ALTER TABLE zepra_pcp.tag_rfid_fora RENAME TO tag_rfid"); }, QString()},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.antes(*this);
+        tela = TelaGravada();
+        lista.carrega(1, dataAbate());
+        lista.setLoteAtual(500);
+        estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
+        estacao->registro().setEspera([](int) {});
+        estacao->FormCreate();
+        estacao->FormShow();
+        caso.mostrada(*this);
+        operadorUi.entries.clear();
+        ExceptionGuard::run([&] { estacao->comando(EstacaoPesagem::Comando::AbrirPesagem); });
+
+        ASSERT_EQ(mensagens().size(), 1) << mensagens().join('|').toStdString();
+        if (!caso.mensagem.isEmpty()) {
+            EXPECT_EQ(mensagens().front(), caso.mensagem);
+        }
+        for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
+            EXPECT_FALSE(tela.habilitado(controle)) << controle.toStdString();
+        EXPECT_TRUE(tela.habilitado(C::AbrirPesagem));
+        EXPECT_TRUE(linhas().empty());
+
+        estacao.reset();
+        caso.desfaz(*this);
     }
 }
 

@@ -81,8 +81,11 @@ bool TImprimeEtqClass::imprimirEtiqueta(TEtiqueta etiqueta)
         EnvioImpressora::EnviaTextoImpressora(r.texto, etiqueta.portaImpressora, true);
     if (r.linhas == 0)
         aviso(mensagemSemLinha(id, valores));
-    // The label goes out first; its use is stamped and the register marked
-    // also when the printer failed, as they would be before sending.
+    // The layout's use is stamped whatever the printer did; the slaughter
+    // register is marked only once the label that carries the mark has
+    // reached its printer (a query without rows sends nothing and marks as
+    // well): a row marked printed is what the staff and the ERP's reports
+    // trust.
     std::exception_ptr falha;
     try {
         if (!Impressaodll)
@@ -93,10 +96,10 @@ bool TImprimeEtqClass::imprimirEtiqueta(TEtiqueta etiqueta)
     Impressaodll = false;
     if (id != 0)
         MarcaUsoLayout(id);
-    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
-        MarcacaoRegistroAbate::marca(etiqueta.cracha, etiqueta.dataAbate, etiqueta.codigoEmpresa, etiqueta.seta2ViaImpressa);
     if (falha)
         std::rethrow_exception(falha);
+    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
+        MarcacaoRegistroAbate::marca(etiqueta.cracha, etiqueta.dataAbate, etiqueta.codigoEmpresa, etiqueta.seta2ViaImpressa);
     return true;
 }
 

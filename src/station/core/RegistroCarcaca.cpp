@@ -115,6 +115,21 @@ bool RegistroCarcaca::emEdicao() const
     return estado == CachedUpdateDataSet::State::Insert || estado == CachedUpdateDataSet::State::Edit;
 }
 
+bool RegistroCarcaca::lado1Gravado() const
+{
+    const PrincipalPesagem &p = m_contexto.principal;
+    return p.state() == CachedUpdateDataSet::State::Edit && p.oldValue(QStringLiteral("Peso")).toDouble() > 0;
+}
+
+void RegistroCarcaca::mantemLado1Gravado()
+{
+    if (!lado1Gravado())
+        return;
+    const double gravado = m_contexto.principal.oldValue(QStringLiteral("Peso")).toDouble();
+    if (gravado != peso())
+        define(QStringLiteral("Peso"), gravado);
+}
+
 bool RegistroCarcaca::pesagemUnica() const
 {
     return m_contexto.consultas.Q_Especie.value(QStringLiteral("PESAGEM")).toString() == QLatin1String("U");
@@ -306,11 +321,8 @@ void RegistroCarcaca::antesDePostar()
     }
 
     // A stored side 1 is never changed by a later post.
-    if (!x.estado.automatico && principal.state() == CachedUpdateDataSet::State::Edit) {
-        const double gravado = principal.oldValue(QStringLiteral("Peso")).toDouble();
-        if (gravado > 0 && gravado != peso())
-            define(QStringLiteral("Peso"), gravado);
-    }
+    if (!x.estado.automatico)
+        mantemLado1Gravado();
     if (inserindo && x.tela.visivel(C::Enderecamento))
         x.servicos.classificacao->verificaCapacidade(principal.value(QStringLiteral("ID_ESPECIE_GADO")),
                                                      principal.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")));

@@ -67,6 +67,11 @@ public:
     double peso2() const;
     bool pesagemUnica() const;
     bool emEdicao() const;
+    // Side 1 is stored: the record is in edit and its stored side-1 weight
+    // is above 0.  Nothing changes or registers that side again.
+    bool lado1Gravado() const;
+    // Puts a stored side 1's weight back into the record when it differs.
+    void mantemLado1Gravado();
 
     static QString mensagemSemClassificacao();
     static QString mensagemCamaraEsgotada(const QString &endereco);

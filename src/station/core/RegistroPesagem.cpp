@@ -72,27 +72,50 @@ void RegistroPesagem::leEspecie()
 
 void RegistroPesagem::configuraSeBalancaRede()
 {
-    if (m_contexto.conexoes.parametroPeriferico().balancaComunicacao == QLatin1String("I"))
-        m_contexto.conexoes.ConfiguraConexoes();
+    // A working connection is kept: only a network scale whose socket is
+    // not connected is set up again.
+    ConexoesEstacao &conexoes = m_contexto.conexoes;
+    if (conexoes.parametroPeriferico().balancaComunicacao == QLatin1String("I") && !conexoes.ssClientBalanca.ativo())
+        conexoes.ConfiguraConexoes();
 }
 
 // --- Opening the weighing ---------------------------------------------------
 
 void RegistroPesagem::abrePesagem()
 {
+    // The weight fields are enabled first, since the later steps focus
+    // them; an opening that stops leaves the weighing closed again.
+    for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
+        m_contexto.tela.habilita(controle, true);
+    try {
+        if (!abre())
+            fechaPesagem();
+    } catch (...) {
+        fechaPesagem();
+        throw;
+    }
+}
+
+void RegistroPesagem::fechaPesagem()
+{
+    EstacaoTela &tela = m_contexto.tela;
+    for (const QString &controle : {C::Estornar, C::Graxaria, C::Peso1, C::Peso2})
+        tela.habilita(controle, false);
+    tela.habilita(C::AbrirPesagem, true);
+}
+
+bool RegistroPesagem::abre()
+{
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
     EstacaoTela &tela = x.tela;
-    for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
-        tela.habilita(controle, true);
-
     x.servicos.sequencia->AtualizaDadosPesagem();
     x.parametros.VerificaOrdemProducaoTendal();
     if (x.parametros.valorTara < 0) {
         OperatorUi::current().message(QStringLiteral("O valor da tara não pode ser menor que zero."),
                                       QStringLiteral("Erro"), OperatorUi::Icon::Error);
         tela.foca(C::TaraEditor);
-        return;
+        return false;
     }
     m_lote.atualizaSelecaoLote();
     m_lote.atualizaProximoLote();
@@ -133,6 +156,7 @@ void RegistroPesagem::abrePesagem()
     if (parametro(QStringLiteral("LOCAL_IMP_ETQ_RASTREABILIDADE")) == 1)
         tela.mostra(C::SegundaVia, true);
     estado.pausa_leitura = false;
+    return true;
 }
 
 void RegistroPesagem::selecionaRegistro()
@@ -252,8 +276,10 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
     if (!enter(tecla))
         return false;
     if (m_registro.peso() > 0 && !LoteTodoPesado()) {
-        RegistraPrimeiroPeso();
-        if (m_registro.pesagemUnica() && m_registro.peso() > 0) {
+        // A species weighed once is completed at once, but only on the
+        // carcass whose side 1 was just stored: a failed side 1 has reopened
+        // the working set on some other, stored carcass.
+        if (RegistraPrimeiroPeso() && m_registro.pesagemUnica() && m_registro.peso() > 0) {
             RegistraSegundoPeso();
             m_contexto.tela.foca(C::Peso1);
         }
@@ -261,8 +287,12 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
     return true;
 }
 
-void RegistroPesagem::RegistraPrimeiroPeso()
+bool RegistroPesagem::RegistraPrimeiroPeso()
 {
+    // A stored side 1 is registered once: not again by a second Enter, nor by
+    // leaving its field after a resume or a queued leave.
+    if (m_registro.lado1Gravado())
+        return false;
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
     PrincipalPesagem &principal = x.principal;
@@ -334,11 +364,13 @@ void RegistroPesagem::RegistraPrimeiroPeso()
         estado.pausa_leitura = false;
         if (estado.automatico)
             estado.vIgnorarInteracoesBufferBalanca = 0;
+        return true;
     } catch (const SilentAbort &) {
         falha(true, QString());
     } catch (const std::exception &erro) {
         falha(true, QString::fromUtf8(erro.what()));
     }
+    return false;
 }
 
 void RegistroPesagem::falha(bool primeiro, const QString &texto)
@@ -350,9 +382,7 @@ void RegistroPesagem::falha(bool primeiro, const QString &texto)
         tela.foca(C::Impressora1);
     OperatorUi::current().message((primeiro ? mensagemFalhaPrimeiro() : mensagemFalhaSegundo()) + QLatin1Char('\r') + texto,
                                   QStringLiteral("Erro"), OperatorUi::Icon::Error);
-    for (const QString &controle : {C::Estornar, C::Graxaria, C::Peso1, C::Peso2})
-        tela.habilita(controle, false);
-    tela.habilita(C::AbrirPesagem, true);
+    fechaPesagem();
     if (primeiro)
         x.principal.abre(x.lista.lote(), x.lista.nomeEstacao());
 }
@@ -440,6 +470,8 @@ void RegistroPesagem::RegistraSegundoPeso()
             leEspecie();
             if (!m_registro.emEdicao())
                 principal.edit();
+            // The class is that of the stored weights.
+            m_registro.mantemLado1Gravado();
             if (tela.visivel(C::Aba2) && m_registro.peso2() > 0) {
                 principal.setValue(QStringLiteral("ID_TIPIFICACAO_GADO_B"), c.Q_SiglaTipificacaoBD2.value(QStringLiteral("ID_TIPIFICACAO_GADO")));
                 principal.setValue(QStringLiteral("ID_QUALIDADE_CARCACA_B"), c.Q_QualidadeCarcacaBD2.value(QStringLiteral("ID_QUALIDADE_CARCACA")));
@@ -531,6 +563,8 @@ void RegistroPesagem::geraPeso()
     if (!m_registro.emEdicao())
         return;
     const bool lado1 = m_contexto.tela.controleFocado() == C::Peso1;
+    if (lado1 && m_registro.lado1Gravado())
+        return;
     m_contexto.principal.setValue(lado1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), 50);
 }
 
@@ -546,7 +580,9 @@ void RegistroPesagem::setPesagemAutomatica(bool automatico)
 void RegistroPesagem::pesoLido(int lado, double peso, qint32 fator)
 {
     ContextoEstacao &x = m_contexto;
-    if (!m_registro.emEdicao())
+    // Readings keep arriving while the side-1 field has the focus (every
+    // frame in manual mode); none of them changes a stored side 1.
+    if (!m_registro.emEdicao() || (lado == 1 && m_registro.lado1Gravado()))
         return;
     EstadoEstacao &estado = x.estado;
     x.principal.setValue(lado == 1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), peso);

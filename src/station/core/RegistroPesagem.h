@@ -50,7 +50,9 @@ public:
     // automatic mode, the focus moved on.
     void pesoLido(int lado, double peso, qint32 fator);
 
-    void RegistraPrimeiroPeso();
+    // True when side 1 was registered to the end; after a failure the
+    // working set has been reopened on another row.
+    bool RegistraPrimeiroPeso();
     void RegistraSegundoPeso();
 
     // The deliberate waits of automatic mode (300 ms; they keep the window
@@ -65,6 +67,12 @@ public:
 
 private:
     void leEspecie();
+    // The steps of the opening after the fields are enabled; false when
+    // it stops.
+    bool abre();
+    // The weighing closed: weight fields, "&Estornar" and "Gra&xaria"
+    // disabled, "&Abrir Pesagem" enabled.
+    void fechaPesagem();
     void falha(bool primeiro, const QString &texto);
     void selecionaRegistro();
     void habilitaSeletores();
