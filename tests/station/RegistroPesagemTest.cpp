@@ -7,10 +7,15 @@
 #include "TelaGravada.h"
 
 #include "DatabaseRoutines.h"
+#include "ExceptionGuard.h"
 #include "ModuleError.h"
+#include "ParametrosPesagem.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <functional>
 
 namespace C = ControlesEstacao;
 
@@ -39,6 +44,12 @@ class RegistroPesagemTest : public EstacaoTest
 public:
     void insere(const Carcaca &c) { insereCarcaca(c); }
     void executa(const QString &sql, const QVariantList &valores = {}) { exec(sql, valores); }
+    // A statement the driver runs unprepared (a change of the schema).
+    void executaDireto(const QString &sql)
+    {
+        QSqlQuery q(database->db());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
 
 protected:
     void SetUp() override
@@ -602,6 +613,62 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
             EXPECT_GT(scalar("SELECT COUNT(*) FROM zepra_mat.integracao_log_ecotrace").toInt(), 0);
         }
         estacao.reset();
+    }
+}
+
+// An opening stopped by the tare, by the missing "Tendal" order or by an
+// error reopening the working set leaves the weighing closed: weight
+// fields, "&Estornar" and "Gra&xaria" disabled, "&Abrir Pesagem" enabled.
+TEST_P(RegistroPesagemTest, AFailedOpeningLeavesTheWeighingClosed)
+{
+    struct Caso {
+        const char *nome;
+        // The fault, made before the station shows or once it shows, and undone.
+        std::function<void(RegistroPesagemTest &)> antes;
+        std::function<void(RegistroPesagemTest &)> mostrada;
+        std::function<void(RegistroPesagemTest &)> desfaz;
+        QString mensagem; // empty: any error
+    };
+    const auto nada = [](RegistroPesagemTest &) {};
+    const Caso casos[] = {
+        {"tare below zero", [](RegistroPesagemTest &t) { t.executa("UPDATE zepra_pec.parametros SET tara_pesagem_carcaca = -1"); },
+         nada, [](RegistroPesagemTest &t) { t.executa("UPDATE zepra_pec.parametros SET tara_pesagem_carcaca = 0"); },
+         QStringLiteral("O valor da tara não pode ser menor que zero.")},
+        {"no \"Tendal\" order",
+         [](RegistroPesagemTest &t) {
+             t.executa("INSERT INTO zepra.config_zepra (id_config_zepra, gerar_estoque_abate) VALUES (1, 'P')");
+         },
+         nada, [](RegistroPesagemTest &t) { t.executa("DELETE FROM zepra.config_zepra"); },
+         ParametrosPesagem::mensagemSemOrdemTendal()},
+        {"working set not reopened", nada,
+         [](RegistroPesagemTest &t) { t.executaDireto("ALTER TABLE zepra_pcp.tag_rfid RENAME TO tag_rfid_fora"); },
+         [](RegistroPesagemTest &t) { t.executaDireto("ALTER TABLE zepra_pcp.tag_rfid_fora RENAME TO tag_rfid"); }, QString()},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.antes(*this);
+        tela = TelaGravada();
+        lista.carrega(1, dataAbate());
+        lista.setLoteAtual(500);
+        estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
+        estacao->registro().setEspera([](int) {});
+        estacao->FormCreate();
+        estacao->FormShow();
+        caso.mostrada(*this);
+        operadorUi.entries.clear();
+        ExceptionGuard::run([&] { estacao->comando(EstacaoPesagem::Comando::AbrirPesagem); });
+
+        ASSERT_EQ(mensagens().size(), 1) << mensagens().join('|').toStdString();
+        if (!caso.mensagem.isEmpty()) {
+            EXPECT_EQ(mensagens().front(), caso.mensagem);
+        }
+        for (const QString &controle : {C::Peso1, C::Peso2, C::Estornar, C::Graxaria})
+            EXPECT_FALSE(tela.habilitado(controle)) << controle.toStdString();
+        EXPECT_TRUE(tela.habilitado(C::AbrirPesagem));
+        EXPECT_TRUE(linhas().empty());
+
+        estacao.reset();
+        caso.desfaz(*this);
     }
 }
 

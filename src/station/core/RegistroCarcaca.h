@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AvisosGravacao.h"
+#include "LadoEmDuvida.h"
 #include "PedidoEtiqueta.h"
 
 #include <QString>
@@ -59,12 +61,22 @@ public:
     void grava();
 
     bool UsaEtiquetaAbate() const;
+    // The slaughter label of a stored side, when the company prints one:
+    // side 1 (per side, or a species weighed once), side 2 (the complete
+    // carcass, per side or whole).
+    void etiquetaDoLado(int lado, const QVariant &idCarcaca);
     bool ImprimirEtiquetaRastreadaSimultanea() const;
     PedidoEtiqueta pedidoEtiqueta(const QVariant &idCarcacaPesagem, int banda) const;
 
     // Whether the side-2 classification follows side 1 (the check box is
     // checked and shown, or not shown at all).
     bool mesmaClassificacaoBanda2() const;
+
+    // What failed after the registration in course stored its side.
+    AvisosGravacao &avisos() { return m_avisos; }
+    // The side whose unit lost its connection during the COMMIT, until the
+    // station has looked it up.
+    LadoEmDuvida &duvida() { return m_duvida; }
 
     // The working set's current record.
     double peso() const;
@@ -102,4 +114,6 @@ private:
     std::unique_ptr<Query> m_registroAbate;
     std::unique_ptr<Query> m_qualidadeAutomatica;
     std::unique_ptr<DiarioPesagem> m_diario;
+    AvisosGravacao m_avisos;
+    LadoEmDuvida m_duvida;
 };
