@@ -1,6 +1,7 @@
 #include "ControlesEstacao.h"
 #include "DBEdit.h"
 #include "StationFormTest.h"
+#include "TelaEstacaoWidgets.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -150,6 +151,45 @@ TEST_P(StationWindowTest, ADialogOverAWeightFieldIsNoChangeOfField)
             QTest::keyClick(estacao, Qt::Key_Escape);
         },
         true));
+}
+
+// The traceability panel (breed, age, market, occurrence) shows only when
+// the final classification is made at the station, and the simultaneous
+// printers' panel only with simultaneous labels; the demo plant has neither.
+// Their controls cannot take the focus, and a scanned code for one of them
+// moves the focus nowhere and selects nothing.
+TEST_P(StationWindowTest, ControlsOfAHiddenPanelCannotTakeTheFocus)
+{
+    const auto verifica = [&](TF_PesagemAbateDetalhe *estacao) {
+        EstacaoPesagem &e = estacao->estacao();
+        e.registro().setEspera([](int) {});
+        QTest::mouseClick(estacao->SpeedButton1, Qt::LeftButton);
+        ASSERT_TRUE(estacao->pnlControleRastreabilidade->isHidden());
+        ASSERT_TRUE(estacao->pnlImpressaoSimultanea->isHidden());
+
+        TelaEstacaoWidgets tela(estacao);
+        const QList<QPair<QString, bool>> casos = {{C::Raca, false},   {C::Idade, false},       {C::Mercado, false},
+                                                   {C::Ocorrencia, false}, {C::Impressora1, false}, {C::Peso1, true}};
+        for (const auto &[controle, pode] : casos)
+            EXPECT_EQ(tela.podeFocar(controle), pode) << controle.toStdString();
+
+        estacao->Peso11->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), estacao->DBEdit2);
+        LookupDataSet &racas = e.consultas().Q_Raca;
+        ASSERT_GT(racas.recordCount(), 1);
+        racas.setCurrentRow(0);
+        const QString outra = racas.value(racas.recordCount() - 1, QStringLiteral("ID_RACA")).toString();
+        QTest::keyClicks(estacao->DBEdit2, QStringLiteral("XALTF6") + outra);
+        QTest::keyClick(estacao->DBEdit2, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), estacao->DBEdit2);
+        EXPECT_EQ(racas.currentRow(), 0);
+    };
+    EXPECT_TRUE(naEstacao([&](TF_PesagemAbateDetalhe *estacao) {
+        verifica(estacao);
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    }));
 }
 
 ZEPRA_ON_ALL_DATABASES(StationWindowTest);
