@@ -287,11 +287,16 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
         return true;
     if (!enter(tecla))
         return false;
-    if (m_registro.peso() > 0 && !LoteTodoPesado()) {
+    if (m_registro.peso() > 0 && !LoteTodoPesado() && !m_registro.lado1Gravado()) {
+        const QVariant id = m_contexto.principal.value(QStringLiteral("ID_CARCACA_PESAGEM"));
+        RegistraPrimeiroPeso();
         // A species weighed once is completed at once, but only on the
-        // carcass whose side 1 was just stored: a failed side 1 has reopened
-        // the working set on some other, stored carcass.
-        if (RegistraPrimeiroPeso() && m_registro.pesagemUnica() && m_registro.peso() > 0) {
+        // carcass whose side 1 is now stored (a step that failed after the
+        // row was written leaves it so): a side 1 that failed before has
+        // reopened the working set on some other, stored carcass.
+        const bool mesmaCarcaca = m_registro.lado1Gravado()
+            && m_contexto.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == id;
+        if (mesmaCarcaca && m_registro.pesagemUnica() && m_registro.peso() > 0) {
             RegistraSegundoPeso();
             m_contexto.tela.foca(C::Peso1);
         }
