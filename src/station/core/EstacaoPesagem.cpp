@@ -447,8 +447,10 @@ LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
     LeitorCodigoBarrasTeclado::Tecla tecla = m_scanner.tecla(caracter);
     if (!tecla.codigo.isEmpty()) {
         const QString codigo = tecla.codigo;
-        m_etapa.executa(QStringLiteral("ClassificaPorCodigoBarras"),
-                        [&] { m_servicos.classificacao->ClassificaPorCodigoBarras(codigo); });
+        // Never dropped: while a step runs the code waits for its end, in
+        // order with the reader's messages.
+        m_etapa.emSequencia(QStringLiteral("ClassificaPorCodigoBarras"),
+                            [this, codigo] { m_servicos.classificacao->ClassificaPorCodigoBarras(codigo); });
     }
     return tecla;
 }
