@@ -4,6 +4,7 @@
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
 #include "ListaLotesFalsa.h"
+#include "LoteEstacao.h"
 #include "ModuleError.h"
 #include "RecordingOperatorUi.h"
 #include "TelaGravada.h"
@@ -307,6 +308,93 @@ TEST_P(EstacaoPesagemTest, NextLotMovesTheListAndLeavesTheButtonDisabledOnTheLas
     EXPECT_TRUE(estacao->estado().pausa_leitura);
     // Each lot left was printed.
     EXPECT_EQ(impressao.pedidos, (QStringList{"subtotal 0", "totalizacao", "subtotal 0", "totalizacao"}));
+}
+
+TEST_P(EstacaoPesagemTest, EveryLotChangeWeighsWithTheFactorOfTheNewLotsAgent)
+{
+    // Lot 502 is bought through agent 8, lot 500 through agent 7; each agent
+    // has a factor of its own, the general row another.
+    exec("INSERT INTO zepra_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_linha_producao, "
+         "id_entidade_acessor) VALUES (101, 1, 1, 8)");
+    exec("UPDATE zepra_pec.lote_abate SET id_ordem_compra_gado = 101 WHERE id_lote_abate = 502");
+    exec("INSERT INTO zepra_pec.parametro_pesagem (id_parametro_pesagem, ativo, habilita_processo, tipo_fator, fator) "
+         "VALUES (1, 1, 1, 'K', 5)");
+    const QString assessor = QStringLiteral(
+        "INSERT INTO zepra_pec.parametro_pesagem_assessor (id_parametro_pesagem_assessor, id_entidade, ativo, "
+        "habilita_processo, tipo_fator, fator) VALUES (?, ?, 1, 1, 'K', ?)");
+    exec(assessor, {1, 7, 2});
+    exec(assessor, {2, 8, 3});
+    lista.carrega(1, dataAbate());
+    // Opening the weighing reads the lot's species again, which refreshes
+    // the tare and the factor.
+    abertura.espera = [this] { estacao->atualiza_especie_combo(0); };
+
+    struct Caso {
+        const char *nome;
+        EstacaoPesagem::Comando comando;
+    };
+    for (const Caso &caso : {Caso{"F9", EstacaoPesagem::Comando::SelecionaLote},
+                             Caso{"F10", EstacaoPesagem::Comando::ProximoLote}}) {
+        SCOPED_TRACE(caso.nome);
+        lista.setLoteAtual(500);
+        abre();
+        ASSERT_EQ(estacao->parametros().fator, 2);
+        tela.escolha = 502;
+        tela.habilita(EstacaoPesagem::controleDoComando(caso.comando), true);
+        ASSERT_TRUE(estacao->atalho(caso.comando));
+        ASSERT_EQ(lista.lote().toInt(), 502);
+        EXPECT_EQ(estacao->parametros().fator, 3);
+        EXPECT_EQ(estacao->parametros().LeParametroPesagem(QStringLiteral("fator"), 1).toInt(), 3);
+    }
+}
+
+TEST_P(EstacaoPesagemTest, ALotChangeTheListCannotFollowIsRefusedBeforeAnythingPrintsOrCloses)
+{
+    struct Caso {
+        const char *nome;
+        EstacaoPesagem::Comando comando;
+        QList<int> naLista; // the lots the weighing list shows (the chosen line's)
+        int loteAtual;
+        QVariant escolha;
+        std::optional<QString> resposta;
+    };
+    const Caso casos[] = {
+        {"F9, a lot of another line", EstacaoPesagem::Comando::SelecionaLote, {500, 502}, 500, 504, std::nullopt},
+        {"F12, a lot of another line", EstacaoPesagem::Comando::DigitarLote, {500, 503}, 500, QVariant(),
+         QStringLiteral("2")},
+        {"F10 on the list's last lot", EstacaoPesagem::Comando::ProximoLote, {500, 502}, 502, QVariant(), std::nullopt},
+    };
+    EXPECT_EQ(LoteEstacao::mensagemLoteForaDaLista(),
+              QStringLiteral("Lote não disponível na lista de pesagem desta linha de produção."));
+    abre();
+    estacao->estado().layout_pesagem = QStringLiteral("LAYOUT_A");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        lista.carrega(1, dataAbate());
+        lista.lotes.removeIf([&](const ListaLotesFalsa::Lote &l) { return !caso.naLista.contains(l.id.toInt()); });
+        lista.setLoteAtual(caso.loteAtual);
+        lista.movimentos = 0;
+        operadorUi.entries.clear();
+        tela.escolha = caso.escolha;
+        tela.respostas = {caso.resposta};
+        tela.habilita(EstacaoPesagem::controleDoComando(caso.comando), true);
+        ASSERT_TRUE(estacao->comando(caso.comando));
+        EXPECT_EQ(mensagens(), QStringList{LoteEstacao::mensagemLoteForaDaLista()});
+        // Nothing printed, closed or moved: the weighing goes on where it was.
+        EXPECT_TRUE(impressao.pedidos.isEmpty());
+        EXPECT_TRUE(abertura.lotes.isEmpty());
+        EXPECT_EQ(lista.lote().toInt(), caso.loteAtual);
+        EXPECT_EQ(lista.movimentos, 0);
+        EXPECT_FALSE(estacao->estado().pausa_leitura);
+    }
+
+    // Totalling the list's last lot is not refused: the lot stays current.
+    operadorUi.entries.clear();
+    tela.habilita(C::TotalizarLote, true);
+    ASSERT_TRUE(estacao->comando(EstacaoPesagem::Comando::TotalizarLote));
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(impressao.pedidos, (QStringList{"subtotal 1", "totalizacao"}));
+    EXPECT_EQ(lista.lote().toInt(), 502);
 }
 
 TEST_P(EstacaoPesagemTest, TotallingWritesTheEndFromTheServerClockAndClosesTheWeighingOnTheNextLot)

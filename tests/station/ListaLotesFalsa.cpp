@@ -20,16 +20,23 @@ void ListaLotesFalsa::carrega(int codigoEmpresa, const QDate &dataAbate)
     atual = lotes.isEmpty() ? -1 : 0;
 }
 
-bool ListaLotesFalsa::moveParaLote(const QVariant &id)
+int ListaLotesFalsa::indice(const QVariant &id) const
 {
     for (int i = 0; i < lotes.size(); ++i) {
-        if (lotes[i].id.toDouble() == id.toDouble()) {
-            atual = i;
-            ++movimentos;
-            return true;
-        }
+        if (lotes[i].id.toDouble() == id.toDouble())
+            return i;
     }
-    return false;
+    return -1;
+}
+
+bool ListaLotesFalsa::moveParaLote(const QVariant &id)
+{
+    const int i = indice(id);
+    if (i < 0)
+        return false;
+    atual = i;
+    ++movimentos;
+    return true;
 }
 
 bool ListaLotesFalsa::proximoLote()

@@ -34,6 +34,8 @@ public:
     QVariant idEntidadeAcessor() const override { return atual >= 0 ? lotes[atual].acessor : QVariant(); }
     QSqlRecord parametroBalanca() const override { return bruto; }
     bool parametrizado() const override { return !bruto.isEmpty(); }
+    bool mostraLote(const QVariant &id) const override { return indice(id) >= 0; }
+    bool temProximoLote() const override { return atual + 1 < lotes.size(); }
     bool moveParaLote(const QVariant &id) override;
     bool proximoLote() override;
     QVariant campoLote(const QString &coluna) const override
@@ -55,4 +57,7 @@ public:
     QList<Lote> lotes;
     int atual = -1;
     int movimentos = 0;
+
+private:
+    int indice(const QVariant &id) const;
 };

@@ -1,4 +1,5 @@
 #include "EstacaoTest.h"
+#include "ListaLotesFalsa.h"
 
 #include "AtalhosFator.h"
 #include "ConsultasEstacao.h"
@@ -26,28 +27,38 @@ protected:
         exec("INSERT INTO zepra_pec.parametro_pesagem_assessor (id_parametro_pesagem_assessor, id_entidade, ativo, "
              "habilita_processo, tipo_fator, fator) VALUES (2, 8, 1, 0, 'A', 9)");
     }
+
+    // A list whose lots are of agents 7 (lot 1), 8 (lot 2) and none (lot 3);
+    // the first is current.
+    static ListaLotesFalsa lotesDosAssessores()
+    {
+        ListaLotesFalsa lista;
+        lista.lotes = {{1, 0, 1, 7, {}}, {2, 0, 2, 8, {}}, {3, 0, 3, QVariant(), {}}};
+        lista.atual = 0;
+        return lista;
+    }
+    ListaLotesFalsa lista = lotesDosAssessores();
 };
 
 TEST_P(ParametrosPesagemTest, AgentRowWinsOverTheGeneralRow)
 {
     parametros();
     ConsultasEstacao consultas;
-    ParametrosPesagem p(consultas);
+    ParametrosPesagem p(consultas, lista);
     p.setCodigoEmpresa(1);
-    p.setEntidadeAcessor(7);
     p.carregaFator();
     EXPECT_EQ(p.fator, 2);
     EXPECT_EQ(p.tipo_fator, QStringLiteral("K"));
     EXPECT_DOUBLE_EQ(p.k, 0.5);
 
-    p.setEntidadeAcessor(8); // a disabled row of its own: the general row
+    lista.setLoteAtual(2); // agent 8, a disabled row of its own: the general row
     p.AtualizaParametrosPesagem();
     EXPECT_EQ(p.fator, 5);
     EXPECT_EQ(p.tipo_fator, QStringLiteral("P"));
     EXPECT_DOUBLE_EQ(p.fator_macho, 3);
     EXPECT_DOUBLE_EQ(p.fator_femea, 4);
 
-    p.setEntidadeAcessor(7);
+    lista.setLoteAtual(1);
     p.AtualizaParametrosPesagem();
     EXPECT_EQ(p.fator, 2);
     EXPECT_EQ(p.LeParametroPesagem(QStringLiteral("Fator"), 0).toInt(), 2);
@@ -58,8 +69,7 @@ TEST_P(ParametrosPesagemTest, ActivityFilterAndNoRow)
 {
     parametros(/*ativoGeral*/ 1, /*ativoAssessor*/ 0);
     ConsultasEstacao consultas;
-    ParametrosPesagem p(consultas);
-    p.setEntidadeAcessor(7);
+    ParametrosPesagem p(consultas, lista);
     EXPECT_EQ(p.LeParametroPesagem(QStringLiteral("fator"), 1).toInt(), 5); // the agent's row is off
     EXPECT_EQ(p.LeParametroPesagem(QStringLiteral("fator"), 0).toInt(), 2); // any ativo
 
@@ -76,9 +86,8 @@ TEST_P(ParametrosPesagemTest, FailingFactorStatementLeavesKilogramsWithFactorZer
 {
     parametros();
     ConsultasEstacao consultas;
-    ParametrosPesagem p(consultas);
+    ParametrosPesagem p(consultas, lista);
     p.setCodigoEmpresa(1);
-    p.setEntidadeAcessor(7);
     p.carregaFator();
     ASSERT_EQ(p.fator, 2);
     // DDL cannot be prepared on every database: run it directly.
@@ -102,7 +111,7 @@ TEST_P(ParametrosPesagemTest, TareByGroupTypedOrCompanyDefault)
         double esperada;
     };
     ConsultasEstacao consultas;
-    ParametrosPesagem p(consultas);
+    ParametrosPesagem p(consultas, lista);
     p.setCodigoEmpresa(1);
     for (const Case &c : {Case{1, 1.5, 3.2}, Case{2, 1.5, 1.5}, Case{2, 0, 4.25}, Case{2, -1, 4.25}}) {
         p.setGrupoEspecie(c.grupo);
@@ -126,9 +135,8 @@ TEST_P(ParametrosPesagemTest, FactorShortcutIsCommittedAndSeenByAnotherStation)
 {
     parametros();
     ConsultasEstacao consultas;
-    ParametrosPesagem p(consultas);
+    ParametrosPesagem p(consultas, lista);
     p.setCodigoEmpresa(1);
-    p.setEntidadeAcessor(7);
     p.carregaFator();
     p.permite_peso = 1;
     AtalhosFator atalhos(p);
@@ -141,9 +149,10 @@ TEST_P(ParametrosPesagemTest, FactorShortcutIsCommittedAndSeenByAnotherStation)
     outro.adopt(database->openAnother());
     outro.setRoutines(std::make_unique<StandInServerRoutines>(outro));
     ConsultasEstacao consultasOutro(outro);
-    ParametrosPesagem q(consultasOutro);
+    ListaLotesFalsa listaOutro = lotesDosAssessores();
+    listaOutro.setLoteAtual(2);
+    ParametrosPesagem q(consultasOutro, listaOutro);
     q.setCodigoEmpresa(1);
-    q.setEntidadeAcessor(8);
 
     ASSERT_TRUE(atalhos.executa(3));
     EXPECT_EQ(atalhos.textoIndicador(), QStringLiteral("..."));
@@ -187,9 +196,8 @@ TEST_P(ParametrosPesagemTest, EveryFactorChangeOfAStationIsJournalledWithTheFact
 {
     parametros();
     ConsultasEstacao consultas;
-    ParametrosPesagem p(consultas);
+    ParametrosPesagem p(consultas, lista);
     p.setCodigoEmpresa(1);
-    p.setEntidadeAcessor(7);
     p.carregaFator();
     p.permite_peso = 1;
     AtalhosFator atalhos(p);
@@ -226,7 +234,7 @@ TEST_P(ParametrosPesagemTest, TendalOrderCheckOnlyWhenStockComesFromProductionOr
     exec("INSERT INTO zepra_pcp.historico_horas_tabela_pcp (id_historico_horas_tabela_pcp, id_tabela_pcp, situacao, data_fim) "
          "VALUES (1, 1, 'A', ?)", {QDateTime(dataAbate(), QTime(8, 0))});
     ConsultasEstacao consultas;
-    ParametrosPesagem p(consultas);
+    ParametrosPesagem p(consultas, lista);
     p.setCodigoEmpresa(1);
     p.leConfiguracaoEstoque();
     ASSERT_EQ(p.v_gerar_abate_estoque, QStringLiteral("P"));

@@ -2,6 +2,7 @@
 #include "ControlesEstacao.h"
 #include "EstacaoAberta.h"
 #include "EstacaoTest.h"
+#include "LoteEstacao.h"
 #include "RecordingOperatorUi.h"
 #include "RegrasSequencia.h"
 
@@ -289,6 +290,26 @@ TEST_P(SequenciaRegistroTest, TheStationFollowsTheRegisterIntoTheNextLotOfTheLin
     EXPECT_EQ(aberta.lista.lote().toInt(), 502);
     EXPECT_FALSE(aguardando());
     EXPECT_FALSE(tela().habilitado(C::AbrirPesagem));
+}
+
+TEST_P(SequenciaRegistroTest, ARegisterLotTheListCannotShowStopsTheWeighingWithOneMessage)
+{
+    segundoLote();
+    animal({.id = 1, .sequencia = 101});
+    animal({.id = 2, .sequencia = 301, .lote = 502, .classificado = 0});
+    abre();
+    // The weighing list does not show lot 502 (its schedule is still open).
+    aberta.lista.lotes.removeIf([](const ListaLotesFalsa::Lote &l) { return l.id.toInt() == 502; });
+    operadorUi.entries.clear();
+    for (int entrada = 0; entrada < 3; ++entrada) {
+        SCOPED_TRACE(entrada);
+        estacao().entraCampo(C::Peso1);
+        EXPECT_EQ(aberta.lista.lote().toInt(), 500);
+        EXPECT_TRUE(estacao().estado().pausa_leitura);
+        EXPECT_FALSE(estacao().pesoLido(1, 120, 0));
+        EXPECT_EQ(mensagens(), QStringList{LoteEstacao::mensagemLoteForaDaLista()});
+    }
+    EXPECT_TRUE(carcacaDoAnimal(2).isNull());
 }
 
 TEST_P(SequenciaRegistroTest, TheNextAnimalOfAnotherLineStopsTheScaleAndClosesTheStation)

@@ -33,7 +33,7 @@ Parte *ouVazia(Parte *parte, Parte &vazia)
 EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tela, ListaLotesEstacao &lista,
                                QObject *parent)
     : QObject(parent), m_dataModule(dataModule), m_tela(tela), m_lista(lista), m_consultas(dataModule),
-      m_principal(dataModule, this), m_parametros(m_consultas), m_atalhos(dataModule, m_parametros, this),
+      m_principal(dataModule, this), m_parametros(m_consultas, lista), m_atalhos(dataModule, m_parametros, this),
       m_totais(dataModule),
       m_servicos{nullptr, &m_aquisicaoVazia, &m_classificacaoVazia, &m_impressaoVazia,
                  nullptr,  nullptr,  &m_sequenciaVazia,    &m_graxariaVazia},
@@ -167,7 +167,6 @@ void EstacaoPesagem::FormShow()
             OperatorUi::current().showError(ModuleError(m_rastreabilidade->falhaCriacao()));
 
         m_parametros.setCodigoEmpresa(empresa);
-        m_parametros.setEntidadeAcessor(m_lista.idEntidadeAcessor());
         m_parametros.carregaFator();
         m_atalhos.setEstacao(m_lista.nomeEstacao());
 

@@ -51,6 +51,12 @@ public:
     virtual QSqlRecord parametroBalanca() const = 0;
     virtual bool parametrizado() const = 0;
 
+    // Whether the list shows a lot (it holds only the chosen line's lots,
+    // and may hold only those of closed schedules), and whether a row
+    // follows the current one: a lot change the list cannot follow is
+    // refused before anything changes.
+    virtual bool mostraLote(const QVariant &idLoteAbate) const = 0;
+    virtual bool temProximoLote() const = 0;
     // Makes a lot of the list current; false when the list does not show it.
     virtual bool moveParaLote(const QVariant &idLoteAbate) = 0;
     // Moves to the list's next row; false on the last row (it stays there).

@@ -246,7 +246,12 @@ void LoteEstacao::calculaEspecie(QSqlRecord &linha)
     linha.setValue(QStringLiteral("Espécie"), especie.left(15));
 }
 
-void LoteEstacao::EscolheLote(int sequencia)
+QString LoteEstacao::mensagemLoteForaDaLista()
+{
+    return QStringLiteral("Lote não disponível na lista de pesagem desta linha de produção.");
+}
+
+bool LoteEstacao::EscolheLote(int sequencia, Origem origem)
 {
     EstadoEstacao &estado = m_contexto.estado;
     EstacaoTela &tela = m_contexto.tela;
@@ -264,7 +269,17 @@ void LoteEstacao::EscolheLote(int sequencia)
         escolhido = tela.pesquisa(listaLotesSql(), valoresLista(), [this](QSqlRecord &linha) { calculaEspecie(linha); },
                                   8, QStringLiteral("Sequência"), 125);
     if (escolhido.isNull())
-        return;
+        return true;
+    if (!m_contexto.lista.mostraLote(escolhido)) {
+        const bool jaAvisado = origem == Origem::Registro && m_loteForaDaLista.isValid()
+            && m_loteForaDaLista.toDouble() == escolhido.toDouble();
+        if (origem == Origem::Registro)
+            m_loteForaDaLista = escolhido;
+        if (!jaAvisado)
+            erro(mensagemLoteForaDaLista());
+        return false;
+    }
+    m_loteForaDaLista = QVariant();
 
     const PrincipalPesagem &principal = m_contexto.principal;
     const double peso1 = principal.isOpen() && !principal.isEmpty() ? principal.value(QStringLiteral("Peso")).toDouble() : 0;
@@ -288,6 +303,7 @@ void LoteEstacao::EscolheLote(int sequencia)
         tela.foca(ControlesEstacao::Peso2);
     }
     atualizaSelecaoLote();
+    return true;
 }
 
 void LoteEstacao::imprimeAoSair(const QVariant &loteEscolhido)
@@ -341,6 +357,10 @@ void LoteEstacao::SpeedButton8Click()
 {
     if (recusaMudanca())
         return;
+    if (!m_contexto.lista.temProximoLote()) {
+        erro(mensagemLoteForaDaLista());
+        return;
+    }
     EstadoEstacao &estado = m_contexto.estado;
     EstacaoTela &tela = m_contexto.tela;
     if (!estado.arquivo_balanca.isEmpty())

@@ -40,9 +40,16 @@ public:
     // must be totalled, and totals it on Yes.
     void totalizaAoFechar();
 
+    // Who asks for a lot change: the operator (F9, F12) or the slaughter
+    // register followed into the next lot, which tells the operator of a
+    // lot the weighing list cannot show once, not at every check.
+    enum class Origem { Operador, Registro };
     // Chooses a lot; with a sequence above 0, the lot of that sequence,
-    // otherwise the operator's choice in the lot list.
-    void EscolheLote(int sequencia = 0);
+    // otherwise the operator's choice in the lot list.  False when the
+    // chosen lot is not in the weighing list: refused before anything
+    // prints or closes, the station left as it was.
+    bool EscolheLote(int sequencia = 0, Origem origem = Origem::Operador);
+    static QString mensagemLoteForaDaLista();
     // The lot key of a sequence among the lots the list offers (null when none).
     QVariant LotePorSequencia(int sequencia);
     // Checks a typed sequence; false, the operator told, when it is refused.
@@ -72,6 +79,8 @@ private:
     void erro(const QString &texto) const;
 
     ContextoEstacao &m_contexto;
+    // The lot the register led to that the list could not show, told once.
+    QVariant m_loteForaDaLista;
     std::unique_ptr<Query> m_selecionaLote;
     std::unique_ptr<Query> m_proximoLote;
     std::unique_ptr<Query> m_listaLotes;

@@ -2,6 +2,7 @@
 
 #include "ConsultasEstacao.h"
 #include "DatabaseRoutines.h"
+#include "ListaLotesEstacao.h"
 #include "LookupDataSet.h"
 #include "ModuleError.h"
 #include "Query.h"
@@ -54,8 +55,8 @@ QString ordemTendalSql()
 
 } // namespace
 
-ParametrosPesagem::ParametrosPesagem(ConsultasEstacao &consultas)
-    : m_consultas(consultas), m_dataModule(consultas.dataModule()),
+ParametrosPesagem::ParametrosPesagem(ConsultasEstacao &consultas, const ListaLotesEstacao &lista)
+    : m_consultas(consultas), m_lista(lista), m_dataModule(consultas.dataModule()),
       m_parametroPesagem(std::make_unique<Query>(m_dataModule, parametroPesagemSql())),
       m_ordemTendal(std::make_unique<Query>(m_dataModule, ordemTendalSql()))
 {
@@ -75,7 +76,7 @@ void ParametrosPesagem::exigeColuna(const QString &coluna) const
 void ParametrosPesagem::leLinhaFator(int filtroAtivo)
 {
     m_parametroPesagem->bind(QStringLiteral("FILTRO_ATIVO"), filtroAtivo)
-        .bind(QStringLiteral("ID_ENTIDADE"), m_idEntidadeAcessor)
+        .bind(QStringLiteral("ID_ENTIDADE"), m_lista.idEntidadeAcessor())
         .exec();
 }
 

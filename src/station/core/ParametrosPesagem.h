@@ -6,6 +6,7 @@
 #include <memory>
 
 class ConsultasEstacao;
+class ListaLotesEstacao;
 class LookupDataSet;
 class Query;
 class TDataModule_Library;
@@ -18,18 +19,16 @@ class TDataModule_Library;
 class ParametrosPesagem
 {
 public:
-    explicit ParametrosPesagem(ConsultasEstacao &consultas);
+    ParametrosPesagem(ConsultasEstacao &consultas, const ListaLotesEstacao &lista);
 
     ParametrosPesagem(const ParametrosPesagem &) = delete;
     ParametrosPesagem &operator=(const ParametrosPesagem &) = delete;
     ~ParametrosPesagem();
 
-    // The station's context: the company of the production line, the
-    // livestock agent of the lot's purchase order and the group of the
-    // species chosen.
+    // The station's context: the company of the production line and the
+    // group of the species chosen.
     void setCodigoEmpresa(int codigoEmpresa) { m_codigoEmpresa = codigoEmpresa; }
     int codigoEmpresa() const { return m_codigoEmpresa; }
-    void setEntidadeAcessor(const QVariant &idEntidade) { m_idEntidadeAcessor = idEntidade; }
     void setGrupoEspecie(const QVariant &idGrupoEspecie) { m_idGrupoEspecie = idGrupoEspecie; }
 
     // The column of the first merged row by priority (agent before general),
@@ -73,10 +72,10 @@ private:
     void leLinhaFator(int filtroAtivo);
 
     ConsultasEstacao &m_consultas;
+    const ListaLotesEstacao &m_lista;
     TDataModule_Library &m_dataModule;
     std::unique_ptr<Query> m_parametroPesagem;
     std::unique_ptr<Query> m_ordemTendal;
     int m_codigoEmpresa = 0;
-    QVariant m_idEntidadeAcessor;
     QVariant m_idGrupoEspecie;
 };

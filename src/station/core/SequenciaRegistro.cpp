@@ -102,21 +102,27 @@ QVariant SequenciaRegistro::proximaSequenciaAbate()
     return p ? QVariant(p->sequenciaAbate) : QVariant();
 }
 
-void SequenciaRegistro::SegueLoteDoRegistro()
+bool SequenciaRegistro::SegueLoteDoRegistro()
 {
     if (parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")) != 0)
-        return;
+        return true;
     AtualizaProximoRegistro();
     LookupDataSet &q = m_consultas.Q_ProxRegistroAbate;
     if (!q.isOpen() || q.isEmpty())
-        return;
+        return true;
     const auto primeira = proximo();
     q.setCurrentRow(linhaASeguir(primeira->sequenciaAbate, primeira->ultimaSequenciaPesada, q.recordCount()));
     const ListaLotesEstacao &lista = m_contexto.lista;
     if (const auto sequencia = loteASeguir(*proximo(), lista.lote(), lista.idLinhaProducao())) {
-        m_contexto.estado.Nova_Pesagem = false;
-        m_lote.EscolheLote(*sequencia);
+        EstadoEstacao &estado = m_contexto.estado;
+        const bool novaPesagem = estado.Nova_Pesagem;
+        estado.Nova_Pesagem = false;
+        if (!m_lote.EscolheLote(*sequencia, LoteEstacao::Origem::Registro)) {
+            estado.Nova_Pesagem = novaPesagem;
+            return false;
+        }
     }
+    return true;
 }
 
 // --- The register data of the lot and the preload ---------------------------
@@ -204,7 +210,11 @@ bool SequenciaRegistro::verificaSequencia()
     if (modo != 0)
         return true;
     AtualizaProximoRegistro();
-    SegueLoteDoRegistro();
+    if (!SegueLoteDoRegistro()) {
+        // The register's next animal is of a lot this list cannot weigh.
+        x.estado.pausa_leitura = true;
+        return false;
+    }
     AtualizaDadosPesagem();
     const bool existe = x.enderecamento.existe_registro_abate;
     const int pendentes =

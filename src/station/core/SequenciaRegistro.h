@@ -47,8 +47,9 @@ public:
 
     // Q_ProxRegistroAbate reopened for the working record.
     void AtualizaProximoRegistro();
-    // Follows the register into another lot of the same production line.
-    void SegueLoteDoRegistro();
+    // Follows the register into another lot of the same production line;
+    // false when that lot is not in the weighing list (the weighing stops).
+    bool SegueLoteDoRegistro();
 
     ConsultasSequencia &consultas() { return m_consultas; }
     // The current row of Q_ProxRegistroAbate (none when it is empty or closed).

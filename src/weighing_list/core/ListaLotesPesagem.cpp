@@ -31,25 +31,43 @@ QVariant ListaLotesPesagem::campoLinhaProducao(const QString &coluna) const { re
 QSqlRecord ListaLotesPesagem::parametroBalanca() const { return m_lista.Q_Parametro_Balanca(); }
 bool ListaLotesPesagem::parametrizado() const { return m_lista.parametrizado(); }
 
-bool ListaLotesPesagem::moveParaLote(const QVariant &idLoteAbate)
+int ListaLotesPesagem::linhaDoLote(const QVariant &idLoteAbate) const
 {
     const CachedUpdateDataSet &lotes = m_lista.Q_PesagemCarcaca();
+    if (!lotes.isOpen() || idLoteAbate.isNull())
+        return -1;
     const int coluna = lotes.fieldIndex(QStringLiteral("Lote"));
-    for (int row = 0; lotes.isOpen() && row < lotes.recordCount(); ++row) {
-        if (lotes.value(row, coluna).toDouble() == idLoteAbate.toDouble()) {
-            m_lista.selectLot(row);
-            return true;
-        }
+    for (int row = 0; row < lotes.recordCount(); ++row) {
+        if (lotes.value(row, coluna).toDouble() == idLoteAbate.toDouble())
+            return row;
     }
-    return false;
+    return -1;
+}
+
+bool ListaLotesPesagem::mostraLote(const QVariant &idLoteAbate) const
+{
+    return linhaDoLote(idLoteAbate) >= 0;
+}
+
+bool ListaLotesPesagem::temProximoLote() const
+{
+    const CachedUpdateDataSet &lotes = m_lista.Q_PesagemCarcaca();
+    return lotes.isOpen() && lotes.currentRow() + 1 < lotes.recordCount();
+}
+
+bool ListaLotesPesagem::moveParaLote(const QVariant &idLoteAbate)
+{
+    const int row = linhaDoLote(idLoteAbate);
+    if (row < 0)
+        return false;
+    m_lista.selectLot(row);
+    return true;
 }
 
 bool ListaLotesPesagem::proximoLote()
 {
-    const CachedUpdateDataSet &lotes = m_lista.Q_PesagemCarcaca();
-    const int proxima = lotes.currentRow() + 1;
-    if (!lotes.isOpen() || proxima >= lotes.recordCount())
+    if (!temProximoLote())
         return false;
-    m_lista.selectLot(proxima);
+    m_lista.selectLot(m_lista.Q_PesagemCarcaca().currentRow() + 1);
     return true;
 }

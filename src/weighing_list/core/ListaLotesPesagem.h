@@ -25,12 +25,16 @@ public:
     QVariant campoLinhaProducao(const QString &coluna) const override;
     QSqlRecord parametroBalanca() const override;
     bool parametrizado() const override;
+    bool mostraLote(const QVariant &idLoteAbate) const override;
+    bool temProximoLote() const override;
     bool moveParaLote(const QVariant &idLoteAbate) override;
     bool proximoLote() override;
 
 private:
     QVariant linha(const char *campo) const;
     QVariant loteAtual(const char *campo) const;
+    // The list's row of a lot, -1 when it does not show it.
+    int linhaDoLote(const QVariant &idLoteAbate) const;
 
     WeighingList &m_lista;
 };
