@@ -192,4 +192,25 @@ TEST_P(StationWindowTest, ControlsOfAHiddenPanelCannotTakeTheFocus)
     }));
 }
 
+// A traceability service whose client cannot be made (no address): the
+// operator sees why once, as an error, when the station shows; the station
+// opens all the same.
+TEST_P(StationWindowTest, ATraceabilityClientThatCannotBeMadeIsShownOnceAsAnError)
+{
+    exec("DELETE FROM zepra_mat.integracao_api");
+    exec("INSERT INTO zepra_mat.integracao_api (id_integracao_api, nome, usuario, senha, url) "
+         "VALUES (1, 'ECOTRACE', 'u@x', 's', ' ')");
+    EXPECT_TRUE(naEstacao([&](TF_PesagemAbateDetalhe *estacao) {
+        EXPECT_EQ(estacao->estacao().rastreabilidade()->cliente(), nullptr);
+        QTest::mouseClick(estacao->SpeedButton1, Qt::LeftButton);
+        EXPECT_FALSE(estacao->SpeedButton1->isEnabled());
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    }));
+    QStringList erros;
+    for (const RecordingOperatorUi::Entry &entry : operatorUi.entries)
+        if (entry.kind == QLatin1String("error"))
+            erros << entry.text;
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Atenção! URL não informada na API ECOTRACE")});
+}
+
 ZEPRA_ON_ALL_DATABASES(StationWindowTest);

@@ -8,6 +8,7 @@
 #include "ErpServerRoutines.h"
 #include "EstacaoTela.h"
 #include "ListaLotesEstacao.h"
+#include "ModuleError.h"
 #include "OperatorUi.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
@@ -160,6 +161,10 @@ void EstacaoPesagem::FormShow()
         m_rastreabilidade = std::make_unique<RastreabilidadeEstacao>(
             m_dataModule, empresa, m_estado.terminalDIF, parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")));
         m_contexto.rastreabilidade = m_rastreabilidade.get();
+        // A client its configuration refused: the station works without the
+        // service, and the operator is told once, as an error.
+        if (!m_rastreabilidade->falhaCriacao().isEmpty())
+            OperatorUi::current().showError(ModuleError(m_rastreabilidade->falhaCriacao()));
 
         m_parametros.setCodigoEmpresa(empresa);
         m_parametros.carregaFator();
@@ -446,8 +451,10 @@ LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
     LeitorCodigoBarrasTeclado::Tecla tecla = m_scanner.tecla(caracter);
     if (!tecla.codigo.isEmpty()) {
         const QString codigo = tecla.codigo;
-        m_etapa.executa(QStringLiteral("ClassificaPorCodigoBarras"),
-                        [&] { m_servicos.classificacao->ClassificaPorCodigoBarras(codigo); });
+        // Never dropped: while a step runs the code waits for its end, in
+        // order with the reader's messages.
+        m_etapa.emSequencia(QStringLiteral("ClassificaPorCodigoBarras"),
+                            [this, codigo] { m_servicos.classificacao->ClassificaPorCodigoBarras(codigo); });
     }
     return tecla;
 }
