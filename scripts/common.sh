@@ -16,6 +16,7 @@ ZEPRA_PACKAGES=(
   postgresql postgresql-contrib libpq-dev openssl sqlite3 libsqlite3-dev
   libcups2-dev cups poppler-utils
   xvfb xauth
+  nodejs chromium
 )
 
 zepra_sudo() {
@@ -33,6 +34,18 @@ zepra_install_packages() {
     echo "Installing: ${missing[*]}"
     zepra_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     zepra_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  zepra_install_web
+}
+
+# The plant panel's page: its chart library and its browser test's driver,
+# from the npm lockfile (npm comes with the machine's Node.js), installed
+# again when the lockfile changes.
+zepra_install_web() {
+  local web="$ZEPRA_ROOT/erp/panel/web"
+  if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    echo "Installing the panel's npm packages (npm ci)"
+    (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
   fi
 }
 

@@ -49,7 +49,8 @@ QString usuario(const OpcoesPostgres &spec)
 void criaPapeis(QSqlDatabase db, const OpcoesPostgres &spec)
 {
     const QString existe = QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = :nome");
-    if (consulta(db, existe, BancoPlanta::papelDono()) && consulta(db, existe, BancoPlanta::papelEstacoes()))
+    if (consulta(db, existe, BancoPlanta::papelDono()) && consulta(db, existe, BancoPlanta::papelEstacoes())
+        && consulta(db, existe, BancoPlanta::papelLeitura()))
         return;
     try {
         // Another tool creating them at the same moment is no failure.
@@ -59,10 +60,13 @@ void criaPapeis(QSqlDatabase db, const OpcoesPostgres &spec)
         // password (or a certificate); none is built in.
         executa(db, QStringLiteral("DO $$ BEGIN CREATE ROLE zepra_user LOGIN; "
                                    "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+        // The plant panel reads with it, never with the stations' login.
+        executa(db, QStringLiteral("DO $$ BEGIN CREATE ROLE zepra_leitura LOGIN; "
+                                   "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
     } catch (const DatabaseError &) {
-        throw ModuleError(QStringLiteral("the roles zepra_admin and zepra_user are missing on %1 and user \"%2\" may not "
-                                         "create them; ask its administrator to run: psql -c \"CREATE ROLE zepra_admin NOLOGIN\" "
-                                         "-c \"CREATE ROLE zepra_user LOGIN\"")
+        throw ModuleError(QStringLiteral("the roles zepra_admin, zepra_user and zepra_leitura are missing on %1 and user \"%2\" "
+                                         "may not create them; ask its administrator to run: psql -c \"CREATE ROLE zepra_admin NOLOGIN\" "
+                                         "-c \"CREATE ROLE zepra_user LOGIN\" -c \"CREATE ROLE zepra_leitura LOGIN\"")
                               .arg(spec.servidor(), usuario(spec)));
     }
 }
@@ -110,6 +114,23 @@ void BancoPlanta::preparaServidor(const OpcoesPostgres &spec)
         }
     }
     ErpConnection::close(conexao);
+}
+
+QStringList BancoPlanta::tabelasLeitura()
+{
+    return {QStringLiteral("zepra.config_zepra"), // the check that the database holds the ERP
+            QStringLiteral("zepra_pcp.linha_producao"),
+            QStringLiteral("zepra_pec.ordem_compra_gado"),
+            QStringLiteral("zepra_ven.entidade"),
+            QStringLiteral("zepra_pec.lote_abate"),
+            QStringLiteral("zepra_pec.lote_abate_curral"),
+            QStringLiteral("zepra_pec.item_recebimento_gado"),
+            QStringLiteral("zepra_pec.especie_gado"),
+            QStringLiteral("zepra_pec.classificacao_pesagem"),
+            QStringLiteral("zepra_pec.carcaca_pesagem"),
+            QStringLiteral("zepra_pec.diario_pesagem"),
+            QStringLiteral("zepra_pec.diario_pesagem_cabeca"),
+            QStringLiteral("zepra_pec.diario_pesagem_base")};
 }
 
 bool BancoPlanta::instala(QSqlDatabase db)
@@ -161,6 +182,17 @@ bool BancoPlanta::instala(QSqlDatabase db)
         }
         // The weighing journal is appended to, never rewritten.
         concessoes << QStringLiteral("REVOKE UPDATE, DELETE ON zepra_pec.diario_pesagem FROM zepra_user");
+        // The panel's login reads what the panel shows, and nothing more.
+        concessoes << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO zepra_leitura").arg(banco);
+        QStringList esquemas;
+        for (const QString &tabela : tabelasLeitura()) {
+            const QString esquema = tabela.section(QLatin1Char('.'), 0, 0);
+            if (!esquemas.contains(esquema)) {
+                esquemas << esquema;
+                concessoes << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO zepra_leitura").arg(esquema);
+            }
+            concessoes << QStringLiteral("GRANT SELECT ON %1 TO zepra_leitura").arg(tabela);
+        }
         for (const QString &sql : concessoes)
             executa(db, sql);
     } catch (...) {

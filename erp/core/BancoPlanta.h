@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class OpcoesPostgres;
 
@@ -13,6 +14,8 @@ class OpcoesPostgres;
 //   zepra_user    the stations' login: reads and writes the ERP's tables,
 //                 takes sequence numbers and runs the stand-in routines;
 //                 no DDL, no other schema, the weighing journal append-only
+//   zepra_leitura the plant panel's login: SELECT on the tables the panel
+//                 reads (tabelasLeitura), nothing else
 //
 // Each step is checked first and done only where missing: running it again
 // on a plant is harmless.  A step the login may not do ends with one line
@@ -22,6 +25,10 @@ class BancoPlanta
 public:
     static QString papelDono() { return QStringLiteral("zepra_admin"); }
     static QString papelEstacoes() { return QStringLiteral("zepra_user"); }
+    static QString papelLeitura() { return QStringLiteral("zepra_leitura"); }
+    // What the panel reads: the day's lines, lots, carcasses and classes,
+    // and the weighing journal it verifies.
+    static QStringList tabelasLeitura();
 
     // The roles, when missing, and the spec's database, when it does not
     // exist (created from the maintenance database "postgres", owned by

@@ -182,7 +182,11 @@ void ErpDemoPlant::fillLot(int index, int &sequenciaAbate, QDateTime &clock)
         }
 
         const QDateTime classifiedAt = clock.addSecs(-180);
-        const QString cracha = QStringLiteral("%1%2").arg(m_day.toString(QStringLiteral("yyMMdd"))).arg(sequencia, 7, 10, QLatin1Char('0'));
+        // The animal's badge begins with its slaughter sequence of the day
+        // (four digits; the lines' sequences never meet): the register and
+        // the rendering weighing tell the animals of a day apart by a
+        // badge's first four characters.
+        const QString cracha = QStringLiteral("%1%2").arg(sequencia, 4, 10, QLatin1Char('0')).arg(m_day.toString(QStringLiteral("yyMMdd")));
         insert(QStringLiteral("zepra_pec.registro_abate"),
                {{QStringLiteral("id_registro_abate"), m_nextRegistro++},
                 {QStringLiteral("id_lote_abate"), id},

@@ -3,8 +3,9 @@
 //   zepra-db create SPEC        installs the ERP schema on an empty database
 //   zepra-db demo SPEC          installs the schema when it is missing and fills
 //                               the demo plant on a new database (one without a
-//                               company or a lot); a database with a plant is
-//                               left as it is
+//                               company or a lot) and seals its weighing
+//                               journal over the demo's weighings; a database
+//                               with a plant is left as it is
 //   zepra-db station SPEC NAME PORT
 //                               adds a weighing station to the demo plant: the
 //                               settings of its first station under the
@@ -12,15 +13,16 @@
 //                               127.0.0.1:PORT
 //
 // On PostgreSQL create and demo also create the database when it does not
-// exist and the roles zepra_admin and zepra_user with their privileges
+// exist and the roles zepra_admin, zepra_user and zepra_leitura with their privileges
 // (BancoPlanta); running them again on a plant is harmless.
 
 #include "BancoPlanta.h"
 #include "ErpConnection.h"
 #include "ErpDemoPlant.h"
 #include "ErpSchema.h"
-#include "OpcoesPostgres.h"
 #include "ModuleError.h"
+#include "OpcoesPostgres.h"
+#include "SeloDiario.h"
 #include "StandInServerRoutines.h"
 #include "TDataModule_Library.h"
 
@@ -80,6 +82,9 @@ int main(int argc, char *argv[])
             dataModule.setRoutines(std::make_unique<StandInServerRoutines>(dataModule));
             if (ErpDemoPlant::isNew(dataModule)) {
                 ErpDemoPlant(dataModule).fill();
+                // The demo's weighings are the plant's history: the journal
+                // starts from them, so a first verification finds it whole.
+                SeloDiario(dataModule).sela();
             } else {
                 std::fputs("zepra-db: the database has a plant already; left as it is\n", stderr);
             }

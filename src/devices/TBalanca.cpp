@@ -348,11 +348,9 @@ QString TBalanca::geraStringLeitura(const QString &str)
             return QString();
         }
         const QString quadro = FStringSerial.mid(a + 1, n);
+        // What follows the frame waits whole for the next call: the caller
+        // takes every frame a chunk completed, in order, so none is lost.
         FStringSerial.remove(0, a + 1 + n);
-        // The cap holds after a frame too: a scale that sends faster than
-        // frames are taken must not leave the station reading ever older
-        // weights from an ever longer buffer.
-        limitaBuffer();
         return quadro;
     }
 

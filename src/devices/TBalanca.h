@@ -55,6 +55,9 @@ public:
 
     // Appends a received chunk to the receive buffer and returns the next
     // complete frame (without its start character), or an empty string.
+    // One frame per call: a caller drains a chunk by calling again with an
+    // empty string until nothing comes.  Only a buffer without any start
+    // character is cut to its last 200 characters.
     QString geraStringLeitura(const QString &str);
 
     qint16 PosicaoCaracterEstabilizacao() const { return FPosicaoCaracterEstabilizacao; }
@@ -100,7 +103,7 @@ public:
     bool defineAtributo(const QString &nome, const QString &valor);
 
 private:
-    // Keeps only the last 200 characters of the receive buffer.
+    // Keeps only the last 200 characters of a receive buffer without a start.
     void limitaBuffer();
     void restaura();
     QStringView lerCaracterEstabilizacao(QStringView s) const;

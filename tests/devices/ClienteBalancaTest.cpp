@@ -101,3 +101,37 @@ TEST_F(ClienteBalancaTest, EnderecoVazioAvisaNaAbertura)
 }
 
 } // namespace
+
+#include "LimiteSilencioBalanca.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(LimiteSilencioBalanca, SegundosDoArquivoDaPortaOuTresSegundos)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString ini = pasta.filePath(QStringLiteral("PORT.INI"));
+    EXPECT_EQ(LimiteSilencioBalancaMs(ini), 3000); // no file
+    struct Caso {
+        const char *conteudo;
+        int ms;
+    } casos[] = {
+        {"[ComPort]\nPort=COM1\n", 3000},
+        {"[ComPort]\nLimiteSilencio=0\n", 0},
+        {"[ComPort]\nLimiteSilencio=0.5\n", 500},
+        {"[ComPort]\nLimiteSilencio=\"2,5\"\n", 2500},
+        {"[ComPort]\nLimiteSilencio=10\n", 10000},
+        {"[ComPort]\nLimiteSilencio=-1\n", 3000},
+        {"[ComPort]\nLimiteSilencio=x\n", 3000},
+        {"[ComPortLeitor]\nLimiteSilencio=1\n", 3000},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.conteudo);
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.conteudo);
+        f.close();
+        EXPECT_EQ(LimiteSilencioBalancaMs(ini), c.ms);
+    }
+}

@@ -265,21 +265,23 @@ TEST(GeraStringLeitura, SemInicioGuardaOsUltimos200)
 }
 
 
-TEST(GeraStringLeitura, UmaBalancaMaisRapidaNaoAtrasaALeitura)
+TEST(GeraStringLeitura, QuemEsvaziaCadaPedacoRecebeTodosOsQuadrosEmOrdem)
 {
-    // Every chunk brings two frames and one is taken per call: the buffer
-    // stays capped, so the frame read is never more than a few frames old.
+    // Every chunk brings ten frames (more than the 200-character cap); the
+    // caller takes frames until none is left: none is lost, none waits for
+    // a later chunk, and the buffer never grows.
     TBalanca balanca;
     balanca.setCaracterInicioString('#');
     auto quadro = [](int numero) { return QStringLiteral("%1").arg(numero, 25, 10, QLatin1Char('0')); };
     int enviado = 0;
-    for (int chamada = 1; chamada <= 500; ++chamada) {
+    int esperado = 0;
+    for (int chamada = 1; chamada <= 100; ++chamada) {
         QString pedaco;
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 10; ++i)
             pedaco += QLatin1Char('#') + quadro(++enviado);
-        const QString lido = balanca.geraStringLeitura(pedaco);
-        ASSERT_FALSE(lido.isEmpty()) << "call " << chamada;
-        EXPECT_GE(lido.toInt(), enviado - 8) << "call " << chamada;
+        for (QString lido = balanca.geraStringLeitura(pedaco); !lido.isEmpty(); lido = balanca.geraStringLeitura(QString()))
+            ASSERT_EQ(lido.toInt(), ++esperado) << "chunk " << chamada;
+        ASSERT_EQ(esperado, enviado) << "chunk " << chamada;
     }
 }
 

@@ -53,6 +53,19 @@ QString zepraDb()
     return QFileInfo(self).dir().filePath(QStringLiteral("../bin/zepra-db"));
 }
 
+// A program of this build's bin/ folder; its exit code (-1 when it did not end).
+int runTool(const QString &program, const QStringList &args, QString *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QFileInfo(zepraDb()).dir().filePath(program), args);
+    if (!process.waitForFinished(60000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 int runZepraDb(const QString &spec, QString *errors = nullptr)
 {
     QProcess process;
@@ -259,6 +272,17 @@ TEST_P(ErpDemoPlantTest, DatabaseToolFillsANewDatabaseOnceAndLeavesItAfterwards)
 
     ASSERT_EQ(runZepraDb(database->spec(), &errors), 0) << errors.toStdString();
     EXPECT_EQ(dump(*dataModule), filled);
+}
+
+// The demo's weighings are the journal's baseline: a new user's first
+// verification finds nothing to report.
+TEST_P(ErpDemoPlantTest, ANewDemoPlantsJournalVerifiesClean)
+{
+    QString output;
+    ASSERT_EQ(runZepraDb(database->spec(), &output), 0) << output.toStdString();
+    ASSERT_GT(count("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem"), 0);
+    EXPECT_EQ(runTool(QStringLiteral("zepra-journal"), {QStringLiteral("verify"), database->spec()}, &output), 0)
+        << output.toStdString();
 }
 
 ZEPRA_ON_ALL_DATABASES(ErpDemoPlantTest);

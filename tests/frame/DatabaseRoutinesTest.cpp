@@ -1,3 +1,4 @@
+#include "ConexaoPerdida.h"
 #include "DatabaseError.h"
 #include "DatabaseRoutines.h"
 #include "DatabaseTest.h"
@@ -10,6 +11,8 @@
 #include <QSqlQuery>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 class DatabaseRoutinesTest : public DatabaseTest
 {
@@ -45,6 +48,76 @@ TEST_P(DatabaseRoutinesTest, MissingSequenceGivesItsMessageAndChangesNothing)
     }
     EXPECT_EQ(ProximoSequencial(QStringLiteral("ZEPRA_PEC.SQ_CARCACA_PESAGEM")), before + 1);
     EXPECT_EQ(scalar("SELECT count(*) FROM zepra.config_zepra").toInt(), 0);
+}
+
+// What a failed next value says: a missing sequence its own text, any other
+// failure the database's words, a lost connection itself.
+TEST_P(DatabaseRoutinesTest, SequenceFailuresKeepTheirCause)
+{
+    const QString sequencia = QStringLiteral("ZEPRA_PEC.SQ_CARCACA_PESAGEM");
+    enum class Esperado { NaoExiste, MensagemDoBanco, ConexaoPerdida };
+    struct Caso {
+        const char *nome;
+        QString sequencia;
+        // Prepares the failure on the test's connection and another one;
+        // false when this database cannot have it.
+        std::function<bool(QSqlQuery &principal, QSqlQuery &outra)> prepara;
+        Esperado esperado;
+    };
+    const std::vector<Caso> casos{
+        {"missing", QStringLiteral("ZEPRA_PEC.SQ_NAO_EXISTE"), [](QSqlQuery &, QSqlQuery &) { return true; },
+         Esperado::NaoExiste},
+        {"busy", sequencia,
+         [this](QSqlQuery &principal, QSqlQuery &outra) {
+             // Another connection holds what the next value must write.
+             if (database->isSqlite())
+                 return principal.exec(QStringLiteral("PRAGMA busy_timeout = 0")) && outra.exec(QStringLiteral("BEGIN IMMEDIATE"));
+             return principal.exec(QStringLiteral("SET lock_timeout = 100")) && outra.exec(QStringLiteral("BEGIN"))
+                 && outra.exec(QStringLiteral("ALTER SEQUENCE zepra_pec.sq_carcaca_pesagem INCREMENT BY 1"));
+         },
+         Esperado::MensagemDoBanco},
+        {"lost", sequencia,
+         [this](QSqlQuery &principal, QSqlQuery &outra) {
+             if (database->isSqlite())
+                 return false;
+             return principal.exec(QStringLiteral("SELECT pg_backend_pid()")) && principal.next()
+                 && outra.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(principal.value(0).toLongLong()));
+         },
+         Esperado::ConexaoPerdida},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QSqlDatabase segunda = database->openAnother();
+        QSqlQuery principal(database->db());
+        QSqlQuery outra(segunda);
+        if (!caso.prepara(principal, outra)) {
+            ASSERT_FALSE(outra.lastError().isValid() || principal.lastError().isValid())
+                << principal.lastError().text().toStdString() << outra.lastError().text().toStdString();
+            continue;
+        }
+        try {
+            ProximoSequencial(caso.sequencia);
+            ADD_FAILURE() << "no error";
+        } catch (const ConexaoPerdida &erro) {
+            EXPECT_EQ(caso.esperado, Esperado::ConexaoPerdida) << erro.what();
+            EXPECT_EQ(erro.message(), dataModule->lostConnectionText());
+        } catch (const DatabaseError &erro) {
+            EXPECT_EQ(caso.esperado, Esperado::MensagemDoBanco) << erro.what();
+            EXPECT_FALSE(erro.message().contains(QStringLiteral("não existe"))) << erro.what();
+            EXPECT_FALSE(erro.databaseText().trimmed().isEmpty());
+            EXPECT_TRUE(erro.message().contains(erro.databaseText().trimmed())) << erro.what();
+        } catch (const ModuleError &erro) {
+            EXPECT_EQ(caso.esperado, Esperado::NaoExiste) << erro.what();
+            EXPECT_EQ(erro.message(), QStringLiteral("Sequence %1 não existe!").arg(caso.sequencia));
+        }
+        // The other connection lets go; the next value is there again.
+        outra.exec(QStringLiteral("ROLLBACK"));
+        if (database->isSqlite())
+            principal.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        else if (caso.esperado != Esperado::ConexaoPerdida)
+            principal.exec(QStringLiteral("SET lock_timeout = 0"));
+        EXPECT_GT(ProximoSequencial(sequencia), 0);
+    }
 }
 
 TEST_P(DatabaseRoutinesTest, ClauseListTakesNumbersDatesAndTexts)

@@ -14,34 +14,24 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-// Carcasses each station weighs: each side takes about two seconds (the
-// reconnection of the scale at every weight field and the empty scale after
-// it), so a hundred a station take some eight minutes.
+// Carcasses each station weighs.  The scales run a rail line's pace: each
+// load settles for 0.3 s, holds stable for 0.6 s, is taken off and the
+// scale stays empty for 0.3 s, ten frames a second; the stations keep up,
+// so a hundred carcasses a station take some four minutes.
 constexpr int Carcacas = 100;
 constexpr int Lote = 4;
-// The scales send ten frames a second, as a slow indicator of the line does.
-// The station keeps the last 200 characters its scale sent (about seven
-// frames) and takes one frame per read: after a pause it runs that many
-// frames behind.
 constexpr int IntervaloQuadrosMs = 100;
-// A station reconnects its network scale each time the focus enters a weight
-// field and reads nothing for a while after (the connection's confirmation),
-// then only the last frames it received: the empty scale between two loads
-// must last past that, or the station never sees the scale empty and does
-// not take the next load.
-constexpr int VazioDepoisDaConexaoMs = 900;
-// The empty scale when no reconnection is due (a load placed again).
-constexpr int VazioMs = 900;
-// A load not taken by then is taken off and placed again.
-constexpr int CargaNaoTomadaMs = 5000;
-// A stored side whose reconnection was not seen: the load comes anyway.
-constexpr int SemConexaoMs = 4000;
+constexpr int AssentaMs = 300;
+constexpr int EstavelMs = 600;
+constexpr int VazioMs = 300;
 
 QString programa(const char *nome)
 {
@@ -108,14 +98,18 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
     ErpConnection::close(QStringLiteral("duas_numero"));
     ErpConnection::close(QStringLiteral("duas"));
 
-    // Each scale is played from the test, one load at a time (scale-sim
-    // reading its commands from its input).
+    // Each scale waits with an empty scale until both weighings are open;
+    // then its line starts ("line" on its input).
     std::vector<std::unique_ptr<QProcess>> processos;
     for (int i = 0; i < 2; ++i) {
         auto balanca = std::make_unique<QProcess>();
-        balanca->start(programa("scale-sim"), {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(portas[i]),
-                                               QStringLiteral("--interactive"), QStringLiteral("--interval"),
-                                               QString::number(IntervaloQuadrosMs)});
+        balanca->start(programa("scale-sim"),
+                       {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:%1").arg(portas[i]), QStringLiteral("--interactive"),
+                        QStringLiteral("--interval"), QString::number(IntervaloQuadrosMs), QStringLiteral("--seed"),
+                        QString::number(i + 1), QStringLiteral("--line-min"), QStringLiteral("140"), QStringLiteral("--line-max"),
+                        QStringLiteral("170"), QStringLiteral("--line-settle"), QString::number(AssentaMs),
+                        QStringLiteral("--line-stable"), QString::number(EstavelMs), QStringLiteral("--line-empty"),
+                        QString::number(VazioMs), QStringLiteral("--line-sides"), QString::number(2 * Carcacas)});
         ASSERT_TRUE(balanca->waitForStarted(10000));
         processos.push_back(std::move(balanca));
     }
@@ -145,79 +139,53 @@ TEST(DuasEstacoes, TwoHostsWeighOneLotWithUniqueSideNumbersAndRightFigures)
         q.exec(sql.arg(Lote));
         return q.next() ? q.value(0).toInt() : -1;
     };
-    // Each line: a side placed on the scale, taken off once the station
-    // stored it, the next placed once the station has reconnected its scale
-    // and seen it empty; a load the station let pass (still starting, say)
-    // is taken off and placed again.
     QSqlQuery lados(db);
     lados.prepare(QStringLiteral("SELECT COUNT(CASE WHEN peso1 > 0 THEN 1 END) + COUNT(CASE WHEN peso2 > 0 THEN 1 END) "
                                  "FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = :lote AND nome_terminal = :terminal"));
-    struct Linha {
-        int guardados = 0;
-        bool carregada = false;
-        // Removed after a stored side: the station's reconnection is due.
-        bool esperaConexao = false;
-        int conexoes = 0;
-        int conexoesNaCarga = 0;
-        QByteArray saida;
-        QElapsedTimer desde;
-        QElapsedTimer desdeConexao;
+    const auto guardados = [&](int i) {
+        lados.bindValue(QStringLiteral(":lote"), Lote);
+        lados.bindValue(QStringLiteral(":terminal"), terminais[i]);
+        return lados.exec() && lados.next() ? lados.value(0).toInt() : 0;
     };
-    Linha linhas[2];
-    for (Linha &l : linhas) {
-        l.desde.start();
-        l.desdeConexao.start();
-    }
+    QByteArray erros[2];
+    const auto acompanha = [&] {
+        // The processes' output is taken in as it comes, so that none ever
+        // blocks on a full pipe.
+        for (int i = 0; i < 2; ++i) {
+            processos[i]->waitForReadyRead(0);
+            processos[i]->readAllStandardOutput();
+            processos[2 + i]->waitForReadyRead(0);
+            processos[2 + i]->readAllStandardOutput();
+            erros[i] += processos[2 + i]->readAllStandardError();
+        }
+    };
+    // Ready: both weighings open and F6 pressed.
     QElapsedTimer total;
     total.start();
-    const auto comando = [&processos](int i, const QString &texto) {
-        processos[i]->write(texto.toUtf8() + '\n');
-        processos[i]->waitForBytesWritten(1000);
-    };
-    const auto conectou = [&processos](int i, Linha &l) {
-        // The hosts' output is taken in as it comes, so that they never
-        // block on a full pipe.
-        processos[2 + i]->waitForReadyRead(0);
-        processos[i]->waitForReadyRead(0);
-        l.saida += processos[i]->readAllStandardOutput();
-        const int conexoes = int(l.saida.count("station connected"));
-        if (conexoes > l.conexoes) {
-            l.conexoes = conexoes;
-            l.desdeConexao.restart();
-        }
-    };
-    while (total.elapsed() < 1300000 && (linhas[0].guardados < 2 * Carcacas || linhas[1].guardados < 2 * Carcacas)) {
-        for (int i = 0; i < 2; ++i) {
-            Linha &l = linhas[i];
-            conectou(i, l);
-            lados.bindValue(QStringLiteral(":lote"), Lote);
-            lados.bindValue(QStringLiteral(":terminal"), terminais[i]);
-            const int agora = lados.exec() && lados.next() ? lados.value(0).toInt() : l.guardados;
-            if (l.carregada && (agora > l.guardados || l.desde.elapsed() > CargaNaoTomadaMs)) {
-                l.esperaConexao = agora > l.guardados;
-                l.guardados = agora;
-                comando(i, QStringLiteral("remove settle 10 noise 0"));
-                l.carregada = false;
-                l.desde.restart();
-            } else if (!l.carregada && l.guardados < 2 * Carcacas) {
-                const bool reconectou = l.conexoes > l.conexoesNaCarga && l.desdeConexao.elapsed() > VazioDepoisDaConexaoMs;
-                const bool vazia = l.esperaConexao ? reconectou || l.desde.elapsed() > SemConexaoMs : l.desde.elapsed() > VazioMs;
-                if (vazia) {
-                    comando(i, QStringLiteral("place %1 settle 20 noise 0").arg(140 + (l.guardados * 7 + i * 3) % 30));
-                    l.carregada = true;
-                    l.conexoesNaCarga = l.conexoes;
-                    l.desde.restart();
-                }
-            }
-        }
-        QThread::msleep(20);
+    while (total.elapsed() < 120000 && !(erros[0].contains("script: tecla F6") && erros[1].contains("script: tecla F6"))) {
+        acompanha();
+        QThread::msleep(50);
     }
+    ASSERT_TRUE(erros[0].contains("script: tecla F6") && erros[1].contains("script: tecla F6"))
+        << erros[0].constData() << erros[1].constData();
+    for (int i = 0; i < 2; ++i) {
+        processos[i]->write("line\n");
+        processos[i]->waitForBytesWritten(1000);
+    }
+    const int ladosLinha = 2 * Carcacas * (AssentaMs + EstavelMs + VazioMs);
+    QElapsedTimer ritmo;
+    ritmo.start();
+    while (ritmo.elapsed() < ladosLinha + 60000 && (guardados(0) < 2 * Carcacas || guardados(1) < 2 * Carcacas)) {
+        acompanha();
+        QThread::msleep(200);
+    }
+    std::fprintf(stderr, "two stations: %d and %d sides in %.1f s\n", guardados(0), guardados(1), ritmo.elapsed() / 1000.0);
     lados = QSqlQuery();
     for (auto &p : processos) {
         p->terminate();
         p->waitForFinished(10000);
     }
-    const QByteArray saida = processos[2]->readAllStandardError() + processos[3]->readAllStandardError();
+    const QByteArray saida = erros[0] + processos[2]->readAllStandardError() + erros[1] + processos[3]->readAllStandardError();
 
     EXPECT_EQ(contagem(QStringLiteral("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = %1")), 2 * Carcacas)
         << saida.constData();

@@ -3,8 +3,11 @@
 // needs, the password comes from a file and shows nowhere, and TLS is
 // verified when asked.
 
+#include "BancoPlanta.h"
 #include "ErpConnection.h"
+#include "FotoPlanta.h"
 #include "ModuleError.h"
+#include "TDataModule_Library.h"
 #include "ServidorPostgres.h"
 
 #include <QCoreApplication>
@@ -122,6 +125,7 @@ protected:
             // The password goes to the server once, and not into its log.
             q.exec(QStringLiteral("SET log_statement = 'none'"));
             q.exec(QStringLiteral("ALTER ROLE zepra_user PASSWORD %1").arg(db.driver()->formatValue(senha)));
+            q.exec(QStringLiteral("ALTER ROLE zepra_leitura PASSWORD %1").arg(db.driver()->formatValue(senha)));
             q.exec(QStringLiteral("RESET log_statement"));
             q.exec(QStringLiteral("CREATE SCHEMA outro"));
             q.exec(QStringLiteral("CREATE TABLE outro.segredo (x INTEGER)"));
@@ -131,6 +135,7 @@ protected:
         QFile pgpass(s_arquivoSenha);
         pgpass.open(QIODevice::WriteOnly);
         pgpass.write(QStringLiteral("127.0.0.1:%1:*:zepra_user:%2\n").arg(s_servidor->porta()).arg(s_senha).toUtf8());
+        pgpass.write(QStringLiteral("127.0.0.1:%1:*:zepra_leitura:%2\n").arg(s_servidor->porta()).arg(s_senha).toUtf8());
         pgpass.close();
         pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         s_pronto = true;
@@ -333,6 +338,60 @@ TEST_F(PlantaPostgresTest, APasswordFromAFileReachesTheServerAndShowsNowhere)
     const QByteArray log = s_servidor->log();
     EXPECT_TRUE(log.contains("connection authorized: user=zepra_user database=plant")) << log.right(2000).constData();
     EXPECT_FALSE(log.contains(senha));
+}
+
+TEST_F(PlantaPostgresTest, ThePanelsLoginReadsWhatThePanelShowsAndNothingElse)
+{
+    const QString spec = QStringLiteral("postgres:host=127.0.0.1 port=%1 dbname=plant user=zepra_leitura passfile=%2")
+                             .arg(s_servidor->porta())
+                             .arg(s_arquivoSenha);
+    {
+        // The panel's snapshot and its journal check, as the panel's login.
+        TDataModule_Library dataModule;
+        dataModule.adopt(ErpConnection::open(spec, QStringLiteral("painel")));
+        FotoPlanta foto(dataModule, LimitesPainel{});
+        EXPECT_NO_THROW(foto.calcula(foto.agoraDoBanco()));
+        EXPECT_EQ(foto.verificacoes(), 1);
+        EXPECT_NO_THROW(foto.carcacasLote(1));
+    }
+    ErpConnection::close(QStringLiteral("painel"));
+
+    QStringList casos;
+    for (const QString &tabela : BancoPlanta::tabelasLeitura())
+        casos << QStringLiteral("+SELECT COUNT(*) FROM %1").arg(tabela);
+    casos << QStringLiteral("-INSERT INTO zepra_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, carcaca1) VALUES (-1, -1, -1)")
+          << QStringLiteral("-UPDATE zepra_pec.carcaca_pesagem SET peso1 = peso1 WHERE id_carcaca_pesagem = -1")
+          << QStringLiteral("-DELETE FROM zepra_pec.carcaca_pesagem WHERE id_carcaca_pesagem = -1")
+          << QStringLiteral("-UPDATE zepra_pec.lote_abate SET observacoes = observacoes WHERE id_lote_abate = -1")
+          << QStringLiteral("-DELETE FROM zepra_pec.lote_abate WHERE id_lote_abate = -1")
+          << QStringLiteral("-INSERT INTO zepra_pec.diario_pesagem_cabeca (estacao, sequencia, hash) VALUES ('X', 0, 'h')")
+          << QStringLiteral("-UPDATE zepra_pec.diario_pesagem SET hash = hash")
+          << QStringLiteral("-DELETE FROM zepra_pec.diario_pesagem_base")
+          << QStringLiteral("-TRUNCATE zepra_pec.carcaca_pesagem")
+          << QStringLiteral("-SELECT nextval('zepra_pec.sq_carcaca_pesagem')")
+          << QStringLiteral("-SELECT COUNT(*) FROM zepra_rh.funcionario")
+          << QStringLiteral("-SELECT COUNT(*) FROM zepra_pec.registro_abate")
+          << QStringLiteral("-SELECT COUNT(*) FROM zepra.zepra_session")
+          << QStringLiteral("-SELECT COUNT(*) FROM outro.segredo")
+          << QStringLiteral("-CREATE TABLE zepra_pec.nova (x INTEGER)")
+          << QStringLiteral("-CREATE TABLE public.nova (x INTEGER)")
+          << QStringLiteral("-CREATE TEMPORARY TABLE temporaria (x INTEGER)")
+          << QStringLiteral("-DROP TABLE zepra_pec.lote_abate")
+          << QStringLiteral("-ALTER TABLE zepra_pec.carcaca_pesagem ADD COLUMN x INTEGER")
+          << QStringLiteral("-CREATE SCHEMA propria")
+          << QStringLiteral("-CREATE ROLE intrusa");
+    QSqlDatabase db = ErpConnection::open(spec, QStringLiteral("leitura"));
+    QSqlQuery q(db);
+    for (const QString &caso : casos) {
+        SCOPED_TRACE(caso.toStdString());
+        const bool ok = q.exec(caso.mid(1));
+        EXPECT_EQ(ok, caso.startsWith(QLatin1Char('+'))) << q.lastError().text().toStdString();
+        if (!ok)
+            EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("42501")) << q.lastError().text().toStdString();
+    }
+    q = QSqlQuery();
+    db = QSqlDatabase();
+    ErpConnection::close(QStringLiteral("leitura"));
 }
 
 TEST_F(PlantaPostgresTest, TlsIsVerifiedWhenAskedAndAWrongCertificateIsRefused)

@@ -1,11 +1,16 @@
 #include "EtiquetasTest.h"
 
+#include "AvisosGravacao.h"
 #include "ControlesEstacao.h"
 #include "EstacaoPesagem.h"
+#include "ImpressoraTcp.h"
 #include "ImpressaoEtiquetasEstacao.h"
+#include "ImpressoraTcp.h"
 #include "ListaLotesFalsa.h"
 #include "PacotesGrf.h"
+#include "ModuleError.h"
 #include "Query.h"
+#include "TImprimeEtqClass.h"
 #include "TelaGravada.h"
 
 namespace C = ControlesEstacao;
@@ -31,22 +36,7 @@ protected:
              {QStringLiteral("SELECT C.CARCACA1 AS \"CARCACA\", CAST(:BANDA AS INTEGER) AS \"BANDA\",\n"
                              "       CASE WHEN :BANDA = 2 THEN C.PESO2 ELSE C.PESO1 END AS \"PESO\"\n"
                              "  FROM zepra_pec.carcaca_pesagem C WHERE C.ID_CARCACA_PESAGEM = :ID_CARCACA_PESAGEM")});
-        exec("INSERT INTO zepra_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout) VALUES (2, 'Quartos', ?, 1, 0)",
-             {QStringLiteral("SELECT P.ORIGEM AS \"ORIGEM\", P.QUARTO AS \"QUARTO\", R.CRACHA AS \"CRACHA\"\n"
-                             "  FROM zepra_pec.registro_abate R\n"
-                             "  JOIN (SELECT 1 AS ORIGEM, 'TRASEIRO' AS QUARTO UNION ALL SELECT 2, 'PONTA DE AGULHA'\n"
-                             "        UNION ALL SELECT 3, 'DIANTEIRO') P ON 1 = 1\n"
-                             " WHERE R.CRACHA = :CRACHA\n"
-                             " ORDER BY P.ORIGEM")});
-        exec("INSERT INTO zepra_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) VALUES (1, 2, 1, 0)");
-        const QString campo = QStringLiteral(
-            "INSERT INTO zepra_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, conteudo, "
-            "elimina_espaco_vazio) VALUES (?, 1, ?, ?, ?, 0)");
-        exec(campo, {1, 1, QStringLiteral("C"), QStringLiteral("^FD")});
-        exec(campo, {2, 2, QStringLiteral("V"), QStringLiteral("QUARTO")});
-        exec(campo, {3, 3, QStringLiteral("C"), QStringLiteral("|")});
-        exec(campo, {4, 4, QStringLiteral("V"), QStringLiteral("CRACHA")});
-        exec(campo, {5, 5, QStringLiteral("C"), QStringLiteral("^FS")});
+        layoutQuartos();
         // The animal is classified, so the station lets it be weighed.
         exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, cracha, "
              "classificado, data_classificacao, sequencia_classificacao, id_especie) VALUES (1, 500, ?, 1, 'BR12345', 1, ?, 1, 1)",
@@ -85,6 +75,18 @@ protected:
         estacao->entraCampo(campo);
         estacao->pesoLido(lado, peso, 0);
         estacao->saiCampo(campo);
+    }
+
+    // The register rows marked printed.
+    QList<int> marcados()
+    {
+        QList<int> ids;
+        Query q(QStringLiteral("SELECT id_registro_abate FROM zepra_pec.registro_abate WHERE imprimiu = 1 "
+                               "ORDER BY id_registro_abate"));
+        q.exec();
+        while (q.next())
+            ids << q.value(0).toInt();
+        return ids;
     }
 
     TelaGravada tela;
@@ -135,6 +137,13 @@ TEST_P(EstacaoEtiquetasTest, SimultaneousFinalClassificationLabelsGoToBothPrinte
 {
     exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 0, local_imp_etq_rastreabilidade = 1, "
          "modo_classificacao_final = 0, utiliza_etiquetas_simultaneas = 1");
+    // Animals of the same day whose badges begin otherwise (lot 501 of the
+    // same company) are not this label's.
+    const QString vizinho = QStringLiteral(
+        "INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, cracha) "
+        "VALUES (?, 501, ?, ?, ?)");
+    exec(vizinho, {2, dataAbate().startOfDay(), 1, QStringLiteral("BR13345")});
+    exec(vizinho, {3, dataAbate().startOfDay(), 2, QStringLiteral("XR12345")});
     abre();
     EXPECT_TRUE(tela.visivel(C::PainelImpressaoSimultanea));
     pesa(1, 120.5);
@@ -143,7 +152,7 @@ TEST_P(EstacaoEtiquetasTest, SimultaneousFinalClassificationLabelsGoToBothPrinte
     EXPECT_EQ(etiquetas(1), QList<QByteArray>{"^FDTRASEIRO|BR12345^FS^FDDIANTEIRO|BR12345^FS\r\n"})
         << operadorUi.texts().join('|').toStdString();
     EXPECT_EQ(etiquetas(2), QList<QByteArray>{"^FDPONTA DE AGULHA|BR12345^FS\r\n"});
-    EXPECT_EQ(scalar("SELECT imprimiu FROM zepra_pec.registro_abate WHERE id_registro_abate = 1").toInt(), 1);
+    EXPECT_EQ(marcados(), QList<int>{1});
 
     // Both combo boxes on one port: that port takes both lists.
     limpaEtiquetas();
@@ -152,6 +161,163 @@ TEST_P(EstacaoEtiquetasTest, SimultaneousFinalClassificationLabelsGoToBothPrinte
     impressao->imprimirEtiquetaClassificacaoFinal(estacao->estado().ultima_cabeca);
     EXPECT_EQ(etiquetas(1).size(), 2);
     EXPECT_TRUE(etiquetas(2).isEmpty());
+}
+
+// A label printer that fails once a side is stored: the side stays stored,
+// one warning names the printer's error and the carcass, and the weighing
+// goes on with the next side.
+TEST_P(EstacaoEtiquetasTest, ALabelPrinterThatFailsAfterTheSideIsStoredLeavesTheSideStoredAndTheWeighingOpen)
+{
+    ImpressoraTcp recusa(ImpressoraTcp::Modo::Recusa);
+    struct Caso {
+        const char *nome;
+        QString porta;
+        QString erro;
+    } casos[] = {
+        {"refusing printer", recusa.porta(), QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(recusa.porta())},
+        {"unmapped port", QStringLiteral("LPT9"), QStringLiteral("Problemas ao abrir conexão com a porta LPT9 da impressora !")},
+    };
+    exec("DELETE FROM zepra_pec.registro_abate");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, utiliza_etiquetas_simultaneas = 0, "
+             "quando_imp_etq_carcaca_abate = 'C', porta_impressao_etq_abate = ?",
+             {caso.porta});
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        abre();
+        const auto aviso = [&](int carcaca1) {
+            return AvisosGravacao::mensagem(carcaca1, carcaca1 + 1, {AvisosGravacao::etapaEtiqueta() + QStringLiteral(": ") + caso.erro});
+        };
+        operadorUi.entries.clear();
+        pesa(1, 120.5);
+        EXPECT_EQ(operadorUi.texts(), QStringList{aviso(1)});
+        EXPECT_EQ(scalar("SELECT peso1 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 120.5);
+        EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+
+        operadorUi.entries.clear();
+        pesa(2, 118);
+        EXPECT_EQ(operadorUi.texts(), QStringList{aviso(1)});
+        EXPECT_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 118);
+        EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+
+        // The next carcass is weighed as usual.
+        operadorUi.entries.clear();
+        pesa(1, 121);
+        EXPECT_EQ(operadorUi.texts(), QStringList{aviso(3)});
+        EXPECT_EQ(scalar("SELECT peso1 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 3").toDouble(), 121);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem").toInt(), 2);
+        estacao.reset();
+    }
+}
+
+// The final-classification labels of a stored carcass: printer 1 failing
+// leaves printer 2 its labels; both failing, one warning names both.
+TEST_P(EstacaoEtiquetasTest, OneFailingFinalClassificationPrinterDoesNotStopTheOther)
+{
+    ImpressoraTcp recusa(ImpressoraTcp::Modo::Recusa);
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 0, local_imp_etq_rastreabilidade = 1, "
+         "modo_classificacao_final = 0, utiliza_etiquetas_simultaneas = 1");
+    const QString erro1 = QStringLiteral("Impressora#1: Problemas ao abrir conexão com a porta %1 da impressora !").arg(recusa.porta());
+    struct Caso {
+        const char *nome;
+        QString porta2;
+        QStringList falhas;
+        int etiquetas2;
+    } casos[] = {
+        {"printer 1 fails", QStringLiteral("LPT2"), {erro1}, 1},
+        {"both fail", QStringLiteral("LPT9"), {erro1, QStringLiteral("Impressora#2: Problemas ao abrir conexão com a porta LPT9 da impressora !")}, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("UPDATE zepra_pec.registro_abate SET id_carcaca_pesagem = NULL, imprimiu = 0");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        limpaEtiquetas();
+        abre();
+        tela.escreve(C::Impressora1, recusa.porta());
+        tela.escreve(C::Impressora2, caso.porta2);
+        estacao->impressoraSimultaneaAlterada();
+        pesa(1, 120.5);
+        operadorUi.entries.clear();
+        pesa(2, 118);
+        EXPECT_EQ(operadorUi.texts(),
+                  QStringList{AvisosGravacao::mensagem(1, 2, {AvisosGravacao::etapaClassificacaoFinal() + QStringLiteral(": ")
+                                                              + caso.falhas.join(QLatin1Char('\r'))})});
+        EXPECT_EQ(etiquetas(2).size(), caso.etiquetas2);
+        EXPECT_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 118);
+        EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+        estacao.reset();
+    }
+}
+
+TEST_P(EstacaoEtiquetasTest, OnlyALabelOfPrinter1ThatReachedItsPrinterMarksTheRegister)
+{
+    using Modo = ImpressoraTcp::Modo;
+    struct Caso {
+        const char *nome;
+        Modo impressora1;
+        Modo impressora2;
+        const char *pecas1;
+        bool falha;
+        bool marcado;
+        QStringList avisos;
+    } casos[] = {
+        {"both print", Modo::Recebe, Modo::Recebe, "1,3", false, true, {}},
+        {"printer 1 refuses", Modo::Recusa, Modo::Recebe, "1,3", true, false, {}},
+        {"printer 2 refuses after printer 1 printed", Modo::Recebe, Modo::Recusa, "1,3", true, true, {}},
+        {"no quarter of printer 1 in the layout: the warning marks",
+         Modo::Recusa,
+         Modo::Recebe,
+         "4",
+         false,
+         true,
+         {QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (2) ! Parametros: CRACHA = BR12345\r"
+                         "Total parametros: 1")}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("UPDATE zepra_pec.registro_abate SET imprimiu = 0");
+        operadorUi.entries.clear();
+        ImpressoraTcp impressora1(caso.impressora1);
+        ImpressoraTcp impressora2(caso.impressora2);
+        TImprimeEtqClass etiquetas;
+        etiquetas.IDLayout = 2;
+        etiquetas.DataAbate = dataAbate().startOfDay();
+        etiquetas.Config[0].Porta = impressora1.porta();
+        etiquetas.Config[0].Pecas = QString::fromLatin1(caso.pecas1);
+        etiquetas.Config[1].Porta = impressora2.porta();
+        etiquetas.Config[1].Pecas = QStringLiteral("2");
+        if (caso.falha)
+            EXPECT_THROW(etiquetas.imprimirEtiquetas(QStringLiteral("BR12345"), false, 0, QString(), 0), ModuleError);
+        else
+            EXPECT_NO_THROW(etiquetas.imprimirEtiquetas(QStringLiteral("BR12345"), false, 0, QString(), 0));
+        EXPECT_EQ(marcados(), caso.marcado ? QList<int>{1} : QList<int>{});
+        EXPECT_EQ(operadorUi.texts(), caso.avisos);
+    }
+}
+
+TEST_P(EstacaoEtiquetasTest, ACarcassWithoutBadgeOrWithoutQuartersForPrinter2)
+{
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 0, local_imp_etq_rastreabilidade = 1, "
+         "modo_classificacao_final = 0, utiliza_etiquetas_simultaneas = 1, imprimir_p2_ponta_agulha = 0");
+    abre();
+    pesa(1, 120.5);
+    pesa(2, 118);
+    // No quarter flag for printer 2: only printer 1 prints.
+    EXPECT_EQ(etiquetas(1), QList<QByteArray>{"^FDTRASEIRO|BR12345^FS^FDDIANTEIRO|BR12345^FS\r\n"})
+        << operadorUi.texts().join('|').toStdString();
+    EXPECT_TRUE(etiquetas(2).isEmpty());
+
+    // The register row lost its badge: no label and no message.
+    limpaEtiquetas();
+    operadorUi.entries.clear();
+    exec("UPDATE zepra_pec.registro_abate SET cracha = NULL, imprimiu = 0");
+    impressao->imprimirEtiquetaClassificacaoFinal(estacao->estado().ultima_cabeca);
+    exec("UPDATE zepra_pec.registro_abate SET cracha = ''");
+    impressao->imprimirEtiquetaClassificacaoFinal(estacao->estado().ultima_cabeca);
+    EXPECT_TRUE(etiquetas(1).isEmpty());
+    EXPECT_TRUE(etiquetas(2).isEmpty());
+    EXPECT_TRUE(operadorUi.entries.empty()) << operadorUi.texts().join('|').toStdString();
+    EXPECT_EQ(marcados(), QList<int>{});
 }
 
 TEST_P(EstacaoEtiquetasTest, ConfigurationProblemsWarnAndLeaveThePrintersAsTheyWere)

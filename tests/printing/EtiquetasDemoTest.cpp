@@ -75,4 +75,34 @@ TEST_P(EtiquetasDemoTest, TheSlaughterLabelAndTheQuartersLabelOfTheDemoLinePrint
     EXPECT_TRUE(operadorUi.entries.empty());
 }
 
+TEST_P(EtiquetasDemoTest, MarkingOneAnimalLeavesTheOtherAnimalsOfTheDayUnmarked)
+{
+    // The register marks the animals whose badge begins as the label's:
+    // on the demo plant that is one animal a day.
+    EXPECT_EQ(Query(*dataModule, "SELECT COUNT(DISTINCT SUBSTR(cracha, 1, 4)) FROM zepra_pec.registro_abate").scalar().toInt(),
+              Query(*dataModule, "SELECT COUNT(*) FROM zepra_pec.registro_abate").scalar().toInt());
+    const QString naoImpressos = QStringLiteral("SELECT cracha FROM zepra_pec.registro_abate WHERE imprimiu = 0 ORDER BY cracha");
+    QStringList antes;
+    Query q(*dataModule, naoImpressos);
+    q.exec();
+    while (q.next())
+        antes << q.value(0).toString();
+    ASSERT_GT(antes.size(), 2);
+
+    TImprimeEtqClass impressora;
+    impressora.IDLayout = 2;
+    impressora.DataAbate = QDate(2026, 3, 2).startOfDay();
+    impressora.Config[0].Porta = QStringLiteral("LPT1");
+    impressora.Config[0].Pecas = QStringLiteral("1,2,3");
+    const QString animal = antes[1];
+    impressora.imprimirEtiquetas(animal, false, 0, QString(), 0);
+    ASSERT_EQ(etiquetas().size(), 1) << operadorUi.texts().join('|').toStdString();
+    QStringList depois;
+    q.exec();
+    while (q.next())
+        depois << q.value(0).toString();
+    antes.removeOne(animal);
+    EXPECT_EQ(depois, antes);
+}
+
 ZEPRA_ON_ALL_DATABASES(EtiquetasDemoTest);

@@ -28,6 +28,16 @@ protected:
     // A label request of a carcass as the station makes it.
     static TEtiqueta pedido(double layout, const QVariant &idCarcaca, const QString &porta = QStringLiteral("LPT1"));
 
+    // The final-classification layout 2 ("Quartos"): a register layout of
+    // one line a quarter (ORIGEM 1, 2, 3) of the animal with the badge
+    // CRACHA; layout 3 the same in Unicode output (its one field "AB").
+    void layoutQuartos();
+    void layoutQuartosUnicode();
+    // A request for the quarters of a badge that marks the register, as
+    // the label printer of the simultaneous labels builds it for printer 1.
+    TEtiqueta pedidoQuartos(double layout, const QString &cracha, const QString &porta,
+                            const QString &origens = QStringLiteral("1, 3"));
+
     // Carcasses 1 and 2 of lot 500 (BOI), sides weighed.
     void duasCarcacas();
 

@@ -153,4 +153,75 @@ TEST_P(GeradorEtiquetasTest, ASecondCopyIsFoundBySlaughterSequenceAndPrintedByTh
     EXPECT_THROW(simultanea.procura(QStringLiteral("sete")), ModuleError);
 }
 
+TEST_P(GeradorEtiquetasTest, RegisterLayoutsShowTheirProblemsAndMarkTheRegisterOnlyForALabelThatWentOut)
+{
+    using Modo = ImpressoraTcp::Modo;
+    layoutQuartos();
+    layoutQuartosUnicode();
+    exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, cracha) "
+         "VALUES (1, 500, ?, 1, 'BR12345')",
+         {dataAbate().startOfDay()});
+    const QString recusada = QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !");
+    const QByteArray quartos = "^FDTRASEIRO|BR12345^FS^FDDIANTEIRO|BR12345^FS\r\n";
+    struct Caso {
+        const char *nome;
+        Modo modo;
+        double layout;
+        const char *origens;        // none: the layout's own query
+        double segundo;
+        const char *antes;          // a change of the fixture, undone after
+        QString fixa;               // the request's own data query
+        QList<QByteArray> trabalhos;
+        QStringList mensagens;      // their beginnings, %1 the port
+        int marcado;
+    } casos[] = {
+        {"printed", Modo::Recebe, 2, "1, 3", 0, nullptr, {}, {quartos}, {}, 1},
+        {"the printer refuses", Modo::Recusa, 2, "1, 3", 0, nullptr, {}, {}, {recusada}, 0},
+        {"no row: the warning marks", Modo::Recebe, 2, "4", 0, nullptr, {}, {},
+         {QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (2) ! Parametros: CRACHA = BR12345\r"
+                         "Total parametros: 1")},
+         1},
+        {"inactive", Modo::Recebe, 2, "1, 3", 0, "UPDATE zepra_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2", {}, {},
+         {QStringLiteral("O Layout Informado(2) encontra-se inativo! Por favor, verifique!")}, 0},
+        {"rendering error", Modo::Recebe, 2, "1, 3", 0, nullptr,
+         QStringLiteral("SELECT \"ORIGEM\" FROM zepra_pec.tabela_inexistente"), {},
+         {QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r2 - Quartos!\r\r")}, 0},
+        {"unicode output refused", Modo::Recusa, 3, "1", 0, nullptr, {}, {},
+         {QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r3 - Quartos Unicode!\r\r") + recusada},
+         0},
+        {"unicode output", Modo::Recebe, 3, "1", 0, nullptr, {}, {"AB\r\n"}, {}, 1},
+        // The layouts' own queries: the second one has its own parameters.
+        {"a second layout after the first", Modo::Recebe, 2, nullptr, 5, nullptr, {},
+         {"^FDTRASEIRO|BR12345^FS^FDPONTA DE AGULHA|BR12345^FS^FDDIANTEIRO|BR12345^FS\r\n", "^XA1 1234.5^XZ\r\n"}, {}, 1},
+        {"no second layout after a failed first", Modo::Recusa, 2, nullptr, 5, nullptr, {}, {}, {recusada}, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("UPDATE zepra_pec.registro_abate SET imprimiu = 0");
+        operadorUi.entries.clear();
+        exec("UPDATE zepra_ven.layout_exp SET ativo = 1");
+        exec("UPDATE zepra_ven.layout_exp_campo SET conteudo = 'QUARTO' WHERE id_layout_exp_campo = 2");
+        if (caso.antes)
+            exec(QString::fromLatin1(caso.antes));
+        ImpressoraTcp impressora(caso.modo);
+        TEtiqueta pedido = pedidoQuartos(caso.layout, QStringLiteral("BR12345"), impressora.porta(),
+                                         QString::fromLatin1(caso.origens ? caso.origens : "1"));
+        if (!caso.fixa.isEmpty())
+            pedido.sqlFixaImpressao = caso.fixa;
+        if (!caso.origens)
+            pedido.sqlFixaImpressao.clear();
+        pedido.idLayoutImpressaoSecundaria = caso.segundo;
+        pedido.idCarcacaPesagem = 1;
+        TGeraEtiquetaTesteira::CriarEtq(pedido);
+        ASSERT_TRUE(terminam());
+        EXPECT_EQ(impressora.trabalhos, caso.trabalhos);
+        const QStringList mensagens = operadorUi.texts();
+        ASSERT_EQ(mensagens.size(), caso.mensagens.size()) << mensagens.join('|').toStdString();
+        for (qsizetype i = 0; i < mensagens.size(); ++i)
+            EXPECT_TRUE(mensagens[i].startsWith(QString(caso.mensagens[i]).replace(QLatin1String("%1"), impressora.porta())))
+                << mensagens[i].toStdString();
+        EXPECT_EQ(scalar("SELECT imprimiu FROM zepra_pec.registro_abate WHERE id_registro_abate = 1").toInt(), caso.marcado);
+    }
+}
+
 ZEPRA_ON_ALL_DATABASES(GeradorEtiquetasTest);

@@ -1,6 +1,7 @@
 #include "AquisicaoBalanca.h"
 #include "ArquivoBalanca.h"
 #include "ControlesEstacao.h"
+#include "Dispositivo.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
 #include "LeituraBalanca.h"
@@ -8,6 +9,7 @@
 #include "ListaLotesFalsa.h"
 #include "LogBalanca.h"
 #include "QuadroDisplay.h"
+#include "Rotinas.h"
 #include "RecordingOperatorUi.h"
 #include "SimuladorBalanca.h"
 #include "TelaFocoEventos.h"
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSet>
+#include <QSettings>
 #include <QTest>
 
 #include <random>
@@ -77,10 +80,11 @@ protected:
             inicio = '[';
             fim = ']';
         }
-        simulador = std::make_unique<SimuladorBalanca>(formato, 100, 7);
+        simulador = std::make_unique<SimuladorBalanca>(formato, periodo, 7);
         if (rede) {
             tcp = new SaidaTcp(QStringLiteral("127.0.0.1"), 0);
             ASSERT_TRUE(tcp->valida());
+            QObject::connect(tcp, &SaidaTcp::clienteConectado, [this] { ++conexoes; });
             simulador->adicionaSaida(tcp);
         } else {
             pty = new SaidaPty;
@@ -127,20 +131,22 @@ protected:
         ASSERT_EQ(tela.gravada.focado, C::Peso1);
     }
 
-    // Frames of these readings, each handled by the station before it returns.
-    void envia(const Leitura &leitura, int vezes = 1)
+    // Frames of these readings, written at once as a scale that runs ahead
+    // of the station would; the station has handled them when it returns.
+    void envia(const Leitura &leitura, int vezes = 1) { envia(QList<Leitura>(vezes, leitura)); }
+    void envia(const QList<Leitura> &leituras)
     {
-        for (int i = 0; i < vezes; ++i) {
-            const qint64 antes = estacao->aquisicao().recebidos();
-            const QByteArray quadro = FormataQuadro(leitura, formato);
-            if (tcp)
-                tcp->escreve(quadro);
-            else
-                pty->escreve(quadro);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return estacao->aquisicao().recebidos() > antes; }, 5000))
-                << "frame not received: " << quadro.toStdString();
-            QCoreApplication::processEvents();
-        }
+        const qint64 antes = estacao->aquisicao().recebidos();
+        QByteArray dados;
+        for (const Leitura &l : leituras)
+            dados += FormataQuadro(l, formato);
+        if (tcp)
+            tcp->escreve(dados);
+        else
+            pty->escreve(dados);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return estacao->aquisicao().recebidos() >= antes + leituras.size(); }, 5000))
+            << "frames not received: " << dados.toStdString();
+        QCoreApplication::processEvents();
     }
 
     std::vector<Lado> linhas()
@@ -177,6 +183,8 @@ protected:
     SaidaPty *pty = nullptr;
     SaidaTcp *tcp = nullptr;
     QByteArray ouvido;
+    int conexoes = 0; // connections the network scale accepted
+    int periodo = 100; // ms between the simulator's frames
     QList<bool> bipes;
     std::unique_ptr<EstacaoPesagem> estacao;
 };
@@ -422,9 +430,207 @@ TEST_P(AquisicaoBalancaTest, FileModeWaitsForAnEmptyScaleAndTakesTwoCloseReading
     EXPECT_FALSE(tela.gravada.controles.value(C::LigaArquivo).marcado);
 }
 
+TEST_P(AquisicaoBalancaTest, AnEmptyScaleAndTheNextLoadInOneWriteGiveTheNextSideAtOnce)
+{
+    balanca(1, true);
+    abre();
+    envia({150, true});
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 145.75);
+    ASSERT_FALSE(estacao->etapa().ocupada());
+    // The side-1 registration has ended: the three frames come in one write.
+    envia(QList<Leitura>{{0, true}, {0, true}, {140, true}});
+    EXPECT_DOUBLE_EQ(linhas()[0].peso2, 135.75);
+    EXPECT_EQ(tela.gravada.focado, C::Peso1);
+    EXPECT_EQ(estacao->aquisicao().pendentes(), 0);
+}
+
+TEST_P(AquisicaoBalancaTest, FramesThatCameWithAHandOverOnlyReArmAndNoLoadIsStoredTwice)
+{
+    balanca(1, true);
+    abre();
+    // Side 1, the same load twice more, the empty scale and the next load,
+    // all before side 1 was registered: only side 1 is stored, and the
+    // empty scale has armed the next side.
+    envia(QList<Leitura>{{150, true}, {150, true}, {150, true}, {0, true}, {140, true}});
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 145.75);
+    EXPECT_DOUBLE_EQ(peso2(), 0);
+    EXPECT_TRUE(estacao->estado().Nova_Pesagem);
+    EXPECT_EQ(tela.gravada.controles.value(C::PesoBruto).texto, QStringLiteral("0140.0"));
+    // The next frame of that load is side 2.
+    envia({140, true});
+    EXPECT_DOUBLE_EQ(linhas()[0].peso2, 135.75);
+
+    // A load left on the scale after its side is never stored again.
+    envia({0, true});
+    envia({130, true}, 4);
+    ASSERT_EQ(linhas().size(), 2u);
+    EXPECT_DOUBLE_EQ(linhas()[1].peso1, 125.75);
+    envia({130, true}, 3);
+    EXPECT_DOUBLE_EQ(peso2(), 0);
+}
+
+TEST_P(AquisicaoBalancaTest, LiderAndToledoAreReadOverTcp)
+{
+    struct Caso {
+        int modelo;
+        double peso;
+        double liquido;
+    } casos[] = {{2, 152.9, 148.65}, {3, 150.2, 145.95}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.modelo);
+        balanca(c.modelo, true);
+        abre();
+        ASSERT_TRUE(estacao->conexoes().ssClientBalanca.ativo());
+        envia({0, true});
+        EXPECT_EQ(tela.gravada.controles.value(C::PesoBruto).texto, QStringLiteral("0000.0"));
+        envia({c.peso, true});
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().toStdString();
+        EXPECT_DOUBLE_EQ(linhas()[0].peso1, c.liquido);
+        // The start and end characters stay in the frame, as on the line.
+        EXPECT_TRUE(estacao->aquisicao().log().stringbalanca().isEmpty());
+        envia({0, true});
+        ASSERT_EQ(estacao->aquisicao().log().stringbalanca().size(), 1);
+        EXPECT_EQ(estacao->aquisicao().log().stringbalanca()[0].toLatin1(), FormataQuadro({0, true}, formato));
+        estacao.reset();
+        simulador.reset();
+        tcp = nullptr;
+        exec("DELETE FROM zepra_pec.carcaca_pesagem_log_balanca");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        exec("DELETE FROM zepra_pcp.parametro_balanca_item");
+        exec("DELETE FROM zepra_pcp.parametro_balanca");
+    }
+}
+
+TEST_P(AquisicaoBalancaTest, EnteringAWeightFieldKeepsAWorkingConnection)
+{
+    balanca(1, true);
+    abre();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conexoes > 0; }, 5000));
+    const int antes = conexoes;
+    for (int i = 0; i < 3; ++i) {
+        tela.foca(C::Peso2);
+        tela.foca(C::Peso1);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(conexoes, antes);
+    EXPECT_TRUE(estacao->conexoes().ssClientBalanca.ativo());
+    envia({150, true});
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().toStdString();
+    // A lost connection is set up again when a weight field is entered.
+    estacao->conexoes().ssClientBalanca.abort();
+    tela.foca(C::Peso1);
+    tela.foca(C::Peso2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return conexoes > antes; }, 5000));
+    EXPECT_TRUE(estacao->conexoes().ssClientBalanca.ativo());
+}
+
+TEST_P(AquisicaoBalancaTest, ANetworkScaleSilentPastItsLimitIsShownAndConnectedAgain)
+{
+    QSettings ini(QDir(PastaConfiguracao()).filePath(QStringLiteral("PORT.INI")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("ComPort/LimiteSilencio"), QStringLiteral("0.3"));
+    ini.sync();
+    balanca(1, true);
+    abre();
+    EXPECT_EQ(estacao->aquisicao().limiteSilencio(), 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conexoes > 0; }, 5000));
+    const int antes = conexoes;
+    // Nothing is sent: the panel says so and the station connects again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tela.gravada.controles.value(C::PesoBruto).texto == AquisicaoBalanca::mensagemSemSinal() && conexoes > antes; },
+        5000));
+    // The scale sends again, every 100 ms: its load is weighed.
+    simulador->executa({Comando::Coloca, 150, 0, 0, 0});
+    simulador->inicia();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !linhas().empty(); }, 5000)) << mensagens().toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 145.75);
+    // Off: an indicator that sends only when asked.
+    ini.setValue(QStringLiteral("ComPort/LimiteSilencio"), QStringLiteral("0"));
+    ini.sync();
+    estacao.reset();
+    abre();
+    EXPECT_EQ(estacao->aquisicao().limiteSilencio(), 0);
+}
+
+TEST_P(AquisicaoBalancaTest, TheScaleTextOfASideKeepsItsLast500LinesWhileFramesStream)
+{
+    balanca(1, true);
+    abre();
+    // A load that never settles: 1000 different frames in motion.
+    for (int lote = 0; lote < 20; ++lote) {
+        QList<Leitura> leituras;
+        for (int i = 0; i < 50; ++i)
+            leituras << Leitura{150.0 + (lote * 50 + i) / 10.0, false};
+        envia(leituras);
+    }
+    EXPECT_TRUE(linhas().empty());
+    const LogBalanca &log = estacao->aquisicao().log();
+    ASSERT_EQ(log.stringbalanca().size(), LogBalanca::maximoLinhas + 1);
+    ASSERT_EQ(log.stringbalancaLog().size(), LogBalanca::maximoLinhas + 1);
+    EXPECT_EQ(log.stringbalanca()[0], LogBalanca::linhaDescartadas(500));
+    EXPECT_EQ(log.stringbalancaLog()[0], LogBalanca::linhaDescartadas(500));
+    // The generic routine's network frame: what follows the start character.
+    EXPECT_EQ(log.stringbalanca().last().toLatin1(), FormataQuadro({150.0 + 99.9, false}, formato).mid(1));
+    EXPECT_TRUE(log.stringbalancaLog().last().endsWith(log.stringbalanca().last()));
+}
+
+// A rail line at its pace against scale-sim over TCP, with the station's
+// real waits (300 ms after each side, the routine's TempoEspera): each load
+// settles for 0.5 s, holds stable for 1 s, is taken off and the scale stays
+// empty briefly before the next.  Every side is stored once, on its carcass
+// and side, with the load's stable weight (a reading in motion never equals
+// it).
+TEST_P(AquisicaoBalancaTest, AtALinesPaceEverySideIsStoredOnceOnItsCarcassWithItsStableWeight)
+{
+    struct Caso {
+        int periodo;   // ms between frames
+        int vazio;     // ms of empty scale between sides
+        int espera;    // TempoEspera
+    } casos[] = {{100, 400, 0}, {50, 250, 200}};
+    constexpr int carcacas = 25;
+    exec("UPDATE zepra_pec.item_recebimento_gado SET quantidade = 100 WHERE id_item_recebimento_gado = 1");
+    exec("UPDATE zepra_pec.lote_abate_curral SET quantidade = 100 WHERE id_lote_abate_curral = 1");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.periodo << " ms frames, " << c.vazio << " ms empty, wait " << c.espera);
+        const size_t antes = linhas().size();
+        periodo = c.periodo;
+        balanca(1, true, 0, c.espera);
+        abre();
+        estacao->registro().setEspera([](int ms) { AguardaProcessando(ms); });
+        LinhaAutomatica linha;
+        linha.assentaMs = 500;
+        linha.estavelMs = 1000;
+        linha.vazioMs = c.vazio;
+        linha.lados = 2 * carcacas;
+        simulador->setLinha(linha);
+        simulador->inicia();
+        const auto completa = [&] {
+            const std::vector<Lado> l = linhas();
+            return simulador->roteiroTerminado() && l.size() >= antes + carcacas && l.back().peso2 > 0;
+        };
+        (void)QTest::qWaitFor(completa, 2 * carcacas * (500 + 1000 + c.vazio) + 20000);
+        const QList<double> cargas = simulador->cargasDaLinha();
+        ASSERT_EQ(cargas.size(), 2 * carcacas);
+        const std::vector<Lado> l = linhas();
+        ASSERT_EQ(l.size(), antes + carcacas) << mensagens().toStdString();
+        for (int i = 0; i < carcacas; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_DOUBLE_EQ(l[antes + i].peso1, cargas[2 * i] - 4.25);
+            EXPECT_DOUBLE_EQ(l[antes + i].peso2, cargas[2 * i + 1] - 4.25);
+        }
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().toStdString();
+        estacao.reset();
+        simulador.reset();
+        tcp = nullptr;
+        exec("DELETE FROM zepra_pcp.parametro_balanca_item");
+        exec("DELETE FROM zepra_pcp.parametro_balanca");
+    }
+}
+
 ZEPRA_ON_ALL_DATABASES(AquisicaoBalancaTest);
 
-TEST_P(AquisicaoBalancaTest, TheWaitBeforeParsingLeavesTheStationFreeAndKeepsTheFramesInOrder)
+TEST_P(AquisicaoBalancaTest, TheWaitBeforeParsingRunsOncePerBatchLeavesTheStationFreeAndKeepsTheFramesInOrder)
 {
     balanca(1, false, 0, 200);
     abre();
@@ -441,21 +647,22 @@ TEST_P(AquisicaoBalancaTest, TheWaitBeforeParsingLeavesTheStationFreeAndKeepsThe
     EXPECT_EQ(esperas[0].first, 200);
     EXPECT_FALSE(estacao->etapa().ocupada()); // the window is free meanwhile
     EXPECT_NE(tela.gravada.controles.value(C::PesoBruto).texto, QStringLiteral("0150.0"));
-    // Frames of the wait wait their turn.
-    envia({150, true});
-    envia({151, true});
-    EXPECT_EQ(estacao->aquisicao().pendentes(), 2);
+    // Frames of the wait join its batch: no wait of their own.
+    envia(QList<Leitura>{{150, true}, {151, true}});
+    EXPECT_EQ(estacao->aquisicao().pendentes(), 3);
+    EXPECT_EQ(esperas.size(), 1u);
     termina(0);
-    EXPECT_EQ(tela.gravada.controles.value(C::PesoBruto).texto, QStringLiteral("0150.0"));
-    EXPECT_EQ(cor(), QStringLiteral("yellow"));
-    EXPECT_TRUE(linhas().empty());
-    ASSERT_EQ(esperas.size(), 2u);
-    termina(1);
+    // In order: the first stable one is side 1, not the last.
     ASSERT_EQ(linhas().size(), 1u) << mensagens().toStdString();
-    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 145.75); // the first stable one, not the last
-    // The frame buffered while side 1 was registered is discarded.
-    EXPECT_EQ(esperas.size(), 2u);
+    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 145.75);
+    // The frame after the hand-over waited for the registration, and then
+    // for a wait of its own; it is one of the five packets discarded.
+    ASSERT_EQ(esperas.size(), 2u);
+    EXPECT_EQ(estacao->aquisicao().pendentes(), 1);
+    termina(1);
     EXPECT_EQ(estacao->aquisicao().pendentes(), 0);
+    EXPECT_DOUBLE_EQ(peso2(), 0);
+    EXPECT_EQ(esperas.size(), 2u);
 }
 
 TEST_P(AquisicaoBalancaTest, FramesArrivingDuringASideRegistrationAreNotHandledInsideIt)

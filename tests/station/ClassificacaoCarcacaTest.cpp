@@ -146,6 +146,59 @@ TEST_P(ClassificacaoCarcacaTest, EachAddressRefusalComesWithItsMessageInTheOrder
     }
 }
 
+// A carcass without an address is stored unchecked only where the line has
+// no production warehouse, or its warehouse no active address in a chamber
+// of type "C" or "S" at all; chambers that are full empty the list but
+// still refuse the carcass as a missing address.
+TEST_P(ClassificacaoCarcacaTest, ACarcassWithoutAnAddressIsRefusedWhereTheWarehouseHasCarcassAddresses)
+{
+    struct Caso {
+        const char *nome;
+        QVariant almoxarifado;  // of the production line
+        int capacidade;         // of chamber 1, type "C"
+        int ativo;              // address 30 of chamber 1
+        QVariant endereco;      // stored with side 1; null: refused
+    };
+    const Caso casos[] = {
+        {"a chamber with room", 10, 10, 1, 30},
+        {"every chamber full", 10, 1, 1, QVariant()},
+        {"the carcass addresses inactive", 10, 10, 0, 0},
+        {"a warehouse without addresses", 11, 10, 1, 0},
+        {"a line without production warehouse", QVariant(), 10, 1, 0},
+    };
+    exec("INSERT INTO zepra.config_zepra (id_config_zepra, gerar_estoque_abate) VALUES (1, 'E')");
+    exec("INSERT INTO zepra_ven.produto (sequencial_produto, descricao, codigo_produto) VALUES (1, 'Carcaça Bovina', 'P01')");
+    exec("UPDATE zepra_pec.especie_gado SET sequencial_produto = 1 WHERE id_especie_gado = 1");
+    exec("INSERT INTO zepra_mat.camara (id_camara, numero_camara, descricao, capacidade, tipo_camara) VALUES (1, 1, 'Resfriamento', 1, 'C')");
+    exec("INSERT INTO zepra_mat.camara (id_camara, numero_camara, descricao, capacidade, tipo_camara) VALUES (2, 2, 'Congelados', 100, 'F')");
+    // Only address 30 is one for carcasses: 31 is in a chamber of another type.
+    exec("INSERT INTO zepra_mat.endereco_almoxarifado (id_endereco_almoxarifado, codigo_almoxarifado, descricao, id_camara, "
+         "tipo_endereco, numero_posicoes, ativo) VALUES (30, 10, 'C30', 1, 'C', 10, 1), (31, 10, 'F31', 2, 'C', 10, 1)");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        exec("UPDATE zepra_pcp.linha_producao SET codigo_almoxarifado_producao = ?", {caso.almoxarifado});
+        exec("UPDATE zepra_mat.camara SET capacidade = ? WHERE id_camara = 1", {caso.capacidade});
+        exec("UPDATE zepra_mat.endereco_almoxarifado SET ativo = ? WHERE id_endereco_almoxarifado = 30", {caso.ativo});
+        // A carcass of the slaughter day already in chamber 1.
+        insereCarcaca({.id = 900, .peso1 = 120, .peso2 = 118, .enderecoAlmoxarifado = 30, .carcaca1 = 1});
+        abre();
+        ASSERT_TRUE(tela().visivel(C::Enderecamento));
+        operadorUi.entries.clear();
+        aberta.pesaLado1(150);
+        const QVariant guardado =
+            scalar("SELECT COALESCE(id_endereco_almoxarifado, 0) FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 3");
+        if (caso.endereco.isNull()) {
+            EXPECT_FALSE(guardado.isValid());
+            EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção! Problemas ao registrar o primeiro peso desta carcaça!\r"
+                                                              "Operação não permitida! Endereço não encontrado ou não disponível!")});
+        } else {
+            EXPECT_EQ(guardado.toInt(), caso.endereco.toInt());
+            EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+        }
+    }
+}
+
 // --- The scanned classification ------------------------------------------------------
 
 struct CodigoCaso {

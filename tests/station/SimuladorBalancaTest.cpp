@@ -1,5 +1,6 @@
 #include "FormatoQuadro.h"
 #include "RoteiroBalanca.h"
+#include "SimuladorBalanca.h"
 
 #include <cmath>
 
@@ -78,4 +79,40 @@ TEST(SimuladorBalancaTest, TheFormatsOfTheIndicators)
     EXPECT_EQ(FormataQuadro({12.5, false}, c), QByteArray("[U12.5]"));
     c.formato = Formato::Arquivo;
     EXPECT_EQ(FormataQuadro({150.2, true}, c), QByteArray("PB 001502\r\n"));
+}
+
+TEST(SimuladorBalancaTest, TheLineAtARailsPaceSettlesHoldsAndEmptiesForTheTimesGiven)
+{
+    LinhaAutomatica linha;
+    linha.assentaMs = 500;
+    linha.estavelMs = 1000;
+    linha.vazioMs = 400;
+    linha.lados = 2;
+    ConfiguracaoQuadro formato;
+    SimuladorBalanca simulador(formato, 100, 3);
+    simulador.setLinha(linha);
+    QByteArray enviado;
+    struct Saida : SaidaSimulador {
+        QByteArray &destino;
+        explicit Saida(QByteArray &d) : destino(d) {}
+        bool valida() const override { return true; }
+        QString descricao() const override { return QStringLiteral("memory"); }
+        void escreve(const QByteArray &dados) override { destino = dados; }
+    };
+    simulador.adicionaSaida(new Saida(enviado));
+    // One frame every 100 ms: 5 in motion, 10 stable, 4 empty, per side.
+    QString sequencia;
+    for (qint64 t = 0; t < 2 * 1900 + 500; t += 100) {
+        simulador.passo(t);
+        const bool estavel = enviado.at(1) == 'E';
+        const bool vazio = enviado.mid(3, 6) == "000000";
+        sequencia += vazio ? (estavel ? u'0' : u'?') : (estavel ? u'S' : u'm');
+    }
+    EXPECT_EQ(sequencia, QStringLiteral("mmmmmSSSSSSSSSS0000mmmmmSSSSSSSSSS000000000"));
+    ASSERT_EQ(simulador.cargasDaLinha().size(), 2);
+    EXPECT_TRUE(simulador.roteiroTerminado());
+    for (const double carga : simulador.cargasDaLinha()) {
+        EXPECT_GE(carga, 120);
+        EXPECT_LE(carga, 160);
+    }
 }

@@ -118,8 +118,11 @@ QList<Comando> LinhaAutomatica::proximoLado(std::mt19937 &aleatorio) const
 {
     std::uniform_real_distribution<double> faixa(minimo, maximo);
     const double peso = std::round(faixa(aleatorio) * 2) / 2;
-    const int segura = std::max(500, intervaloMs - 3 * assentaMs);
     Comando coloca{Comando::Coloca, peso, assentaMs, ruido, 0};
+    if (estavelMs > 0 || vazioMs > 0)
+        return {coloca, Comando{Comando::Segura, 0, estavelMs, 0, 0}, Comando{Comando::Retira, 0, 0, ruido, 0},
+                Comando{Comando::Segura, 0, vazioMs, 0, 0}};
+    const int segura = std::max(500, intervaloMs - 3 * assentaMs);
     Comando retira{Comando::Retira, 0, assentaMs / 2, ruido, 0};
     return {coloca, Comando{Comando::Segura, 0, segura, 0, 0}, retira,
             Comando{Comando::Segura, 0, std::max(300, intervaloMs - segura - assentaMs), 0, 0}};

@@ -55,7 +55,10 @@ private:
 };
 
 // The automatic line: a carcass side every few seconds, its weight drawn
-// from a range, settling, held, removed, a pause.
+// from a range, settling, held, removed, a pause.  With a stable or an
+// empty time given, a side is exactly: settling (in motion), stable, then
+// taken off at once and the scale empty, so a line's pace can be played
+// as a plant's rail runs.
 struct LinhaAutomatica
 {
     double minimo = 120;
@@ -63,6 +66,9 @@ struct LinhaAutomatica
     int intervaloMs = 6000;
     int assentaMs = 800;
     double ruido = 6;
+    int estavelMs = 0; // 0: what the interval leaves
+    int vazioMs = 0;   // 0: what the interval leaves
+    int lados = 0;     // sides to play; 0: no end
 
     // The commands of the next side.
     QList<Comando> proximoLado(std::mt19937 &aleatorio) const;

@@ -75,8 +75,10 @@ void SimuladorBalanca::passo(qint64 agora)
 {
     m_agora = agora;
     while (agora >= m_fimEspera) {
-        if (m_pendentes.isEmpty() && m_linha)
+        if (m_pendentes.isEmpty() && m_linha && !linhaTerminada()) {
             m_pendentes = m_linha->proximoLado(m_aleatorio);
+            m_cargas << m_pendentes.constFirst().peso;
+        }
         if (m_pendentes.isEmpty())
             break;
         aplica(m_pendentes.takeFirst(), agora);

@@ -35,7 +35,12 @@ public:
     void passo(qint64 agora);
     // The frame the scale shows at that time.
     QByteArray quadro(qint64 agora);
-    bool roteiroTerminado() const { return m_pendentes.isEmpty() && !m_linha && agoraOuZero() >= m_fimEspera; }
+    bool roteiroTerminado() const
+    {
+        return m_pendentes.isEmpty() && (!m_linha || linhaTerminada()) && agoraOuZero() >= m_fimEspera;
+    }
+    // The loads the line has placed so far, in order.
+    const QList<double> &cargasDaLinha() const { return m_cargas; }
     const ConfiguracaoQuadro &formato() const { return m_formato; }
     qint64 quadrosEnviados() const { return m_enviados; }
 
@@ -47,12 +52,14 @@ private:
     void pedido(const QByteArray &dados);
     void aplica(const Comando &comando, qint64 agora);
     qint64 agoraOuZero() const { return m_agora; }
+    bool linhaTerminada() const { return m_linha && m_linha->lados > 0 && m_cargas.size() >= m_linha->lados; }
 
     ConfiguracaoQuadro m_formato;
     CargaBalanca m_carga;
     std::mt19937 m_aleatorio;
     QList<Comando> m_pendentes;
     std::optional<LinhaAutomatica> m_linha;
+    QList<double> m_cargas;
     qint64 m_fimEspera = 0;
     qint64 m_agora = 0;
     qint64 m_enviados = 0;

@@ -62,9 +62,15 @@ Loads (default: an empty scale):
   --line               the automatic line: a carcass side every few seconds
                        (--line-min KG 120, --line-max KG 160,
                        --line-every MS 6000, --line-settle MS 800,
-                       --noise KG 6)
+                       --noise KG 6); at a rail's pace with
+                       --line-stable MS (the load held stable) and
+                       --line-empty MS (the scale empty between sides):
+                       each side then settles, holds, is taken off at
+                       once and the scale stays empty; --line-sides N
+                       ends the line after N sides (0, no end)
   --interactive        read script commands from this terminal as they are
-                       typed ("quit" ends)
+                       typed ("quit" ends; "line" starts the automatic line
+                       of the --line-... options)
   --interval MS        period between frames (100)
   --seed N             seed of the motion noise and the line's weights (1)
   --once               end when the script has run
@@ -72,6 +78,7 @@ Loads (default: an empty scale):
 Examples:
   scale-sim --pty --line
   scale-sim --tcp 127.0.0.1:4001 --line
+  scale-sim --tcp 4001 --line --line-settle 500 --line-stable 1000 --line-empty 400
   scale-sim --format toledo --pty --interactive
   scale-sim --format indicator --start 91 --end 93 --pty --script loads.txt
 )";
@@ -171,6 +178,9 @@ int main(int argc, char **argv)
         else if (a == QLatin1String("--line-max")) ok = real(automatica.maximo);
         else if (a == QLatin1String("--line-every")) ok = inteiro(automatica.intervaloMs);
         else if (a == QLatin1String("--line-settle")) ok = inteiro(automatica.assentaMs);
+        else if (a == QLatin1String("--line-stable")) ok = inteiro(automatica.estavelMs) && automatica.estavelMs >= 0;
+        else if (a == QLatin1String("--line-empty")) ok = inteiro(automatica.vazioMs) && automatica.vazioMs >= 0;
+        else if (a == QLatin1String("--line-sides")) ok = inteiro(automatica.lados) && automatica.lados >= 0;
         else if (a == QLatin1String("--noise")) ok = real(automatica.ruido);
         else if (a == QLatin1String("--interactive")) interativo = true;
         else if (a == QLatin1String("--interval")) ok = inteiro(periodo) && periodo > 0;
@@ -211,9 +221,8 @@ int main(int argc, char **argv)
             return erro(QStringLiteral("cannot serve ") + tipo.mid(2) + QLatin1Char(' ') + valor + QStringLiteral(" (") + d + QLatin1Char(')'));
         }
         diz(QStringLiteral("serving ") + s->descricao());
-        // A station reconnects its network scale each time its operator
-        // enters a weight field: each connection is told, so that whoever
-        // plays the loads knows the station is reading again.
+        // Each connection is told, so that whoever plays the loads knows a
+        // station is reading.
         if (auto *tcp = qobject_cast<SaidaTcp *>(s))
             QObject::connect(tcp, &SaidaTcp::clienteConectado, tcp,
                              [tcp] { diz(QStringLiteral("station connected to ") + tcp->descricao()); });
@@ -245,6 +254,10 @@ int main(int argc, char **argv)
             const QString texto = QString::fromLocal8Bit(linhaLida).trimmed();
             if (texto == QLatin1String("quit")) {
                 QCoreApplication::quit();
+                return;
+            }
+            if (texto == QLatin1String("line")) {
+                simulador.setLinha(automatica);
                 return;
             }
             if (texto.isEmpty())

@@ -74,8 +74,13 @@ qlonglong ProximoSequencial(const QString &sequence)
 {
     const QString name = sequence.trimmed();
     const QString notFound = QStringLiteral("Sequence %1 não existe!").arg(name);
+    const Dialect &dialect = TDataModule_Library::current().dialect();
+    // A sequence that does not exist has its own text; any other failure
+    // (a busy database, a refused grant) keeps the database's message, and
+    // a lost connection passes unchanged, so the caller knows the unit it
+    // was in is gone.
     try {
-        const QString sql = TDataModule_Library::current().dialect().nextValueStatement(name);
+        const QString sql = dialect.nextValueStatement(name);
         Query q(sql);
         if (sql.contains(QLatin1String(":sequencia")))
             q.bind(QStringLiteral("sequencia"), name);
@@ -83,8 +88,10 @@ qlonglong ProximoSequencial(const QString &sequence)
         if (!q.next())
             throw ModuleError(notFound);
         return q.value(QStringLiteral("SEQUENCIAL")).toLongLong();
-    } catch (const ModuleError &) {
-        throw ModuleError(notFound);
+    } catch (const DatabaseError &error) {
+        if (dialect.missingObject(error.nativeCode()))
+            throw ModuleError(notFound);
+        throw;
     }
 }
 

@@ -54,6 +54,14 @@ public:
     // allows it; otherwise it must be a plain (schema-qualified) identifier.
     virtual QString nextValueStatement(const QString &sequence) const = 0;
 
+    // Whether a failed statement's native error code says the object it
+    // names (a sequence, a table) does not exist or cannot be a name.
+    virtual bool missingObject(const QString &nativeCode) const
+    {
+        (void)nativeCode;
+        return false;
+    }
+
     // Whether the session user holds a role, granted directly; role bound as :ROLE.
     virtual QString hasRoleStatement() const = 0;
 

@@ -10,6 +10,13 @@ QString OracleDialect::nextValueStatement(const QString &sequence) const
     return QStringLiteral("SELECT %1.NEXTVAL SEQUENCIAL FROM DUAL").arg(sequence);
 }
 
+bool OracleDialect::missingObject(const QString &nativeCode) const
+{
+    // ORA-02289 sequence does not exist, ORA-00942 table or view does not exist.
+    const int code = nativeCode.trimmed().remove(QStringLiteral("ORA-")).toInt();
+    return code == 2289 || code == 942;
+}
+
 QString OracleDialect::hasRoleStatement() const
 {
     return QStringLiteral("SELECT U.NAME FROM SYS.USER$ U, SYS.SYSAUTH$ A, SYS.USER$ R "

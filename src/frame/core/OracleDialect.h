@@ -12,6 +12,7 @@ public:
     QString hasRoleStatement() const override;
     QStringList afterConnectStatements(const QString &rolePassword) const override;
     bool formatsLayoutMasks() const override { return true; }
+    bool missingObject(const QString &nativeCode) const override;
 
 protected:
     QString marker(const QString &name, const QStringList &args) const override;

@@ -56,6 +56,15 @@ QString PostgresDialect::marker(const QString &name, const QStringList &args) co
     throw ModuleError(QStringLiteral("Marcador SQL desconhecido: {%1}").arg(name));
 }
 
+bool PostgresDialect::missingObject(const QString &nativeCode) const
+{
+    // SQLSTATE: undefined table, invalid name, undefined schema, not a
+    // sequence.
+    static const QStringList missing{QStringLiteral("42P01"), QStringLiteral("42602"), QStringLiteral("3F000"),
+                                     QStringLiteral("42809")};
+    return missing.contains(nativeCode);
+}
+
 bool PostgresDialect::connectionLost(const QSqlDatabase &db) const
 {
     if (!db.isValid() || !db.isOpen() || !db.driver())

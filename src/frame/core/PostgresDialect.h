@@ -15,6 +15,7 @@ public:
     bool streamsRowsAlongsideOtherStatements() const override { return false; }
     // The client library's own state of the connection.
     bool connectionLost(const QSqlDatabase &db) const override;
+    bool missingObject(const QString &nativeCode) const override;
     // The company of the session (zepra.empresa).
     std::function<void(QSqlDatabase)> sessionRestorer(QSqlDatabase db) const override;
 

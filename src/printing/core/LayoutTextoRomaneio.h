@@ -32,12 +32,16 @@ struct LinhaCarcacaRomaneio
 };
 
 // The form of the text lot report a layout name chooses, chosen once:
-// "LAYOUT_A" and "LAYOUT_K" (two carcasses a line), "LAYOUT_B", "LAYOUT_D",
-// "LAYOUT_E" (40 columns) and "LAYOUT_C", which any other name prints as.
+// "LAYOUT_A" and "LAYOUT_K" (two carcasses a line), "LAYOUT_B", "LAYOUT_C",
+// "LAYOUT_D", "LAYOUT_E" (40 columns), and any other name ("LAYOUT_J"'s
+// lines while weighing among them), `Outra`: the carcass lines of
+// "LAYOUT_C", but the subtotal of the layouts without a name of their own
+// (no "Total Pecas" line, one table of every species under the grand
+// total).
 class LayoutTextoRomaneio
 {
 public:
-    enum class Forma { A, B, C, D, E, K };
+    enum class Forma { A, B, C, D, E, K, Outra };
 
     explicit LayoutTextoRomaneio(const QString &nome);
 
@@ -45,6 +49,9 @@ public:
     bool duasPorLinha() const { return m_forma == Forma::A || m_forma == Forma::K; }
     // The width of the report's rules (74; "LAYOUT_D" 80; "LAYOUT_E" 40).
     int larguraRegua() const;
+    // A figure in its field: the field grows rather than lose a digit,
+    // but on the 40 columns of "LAYOUT_E" decimals are rounded to fit first.
+    QString figura(const QString &mascara, double valor, int largura) const;
 
     // The two pieces of a carcass line (no line end; the caller ends piece
     // 2's line where the layout has one).  `numero` is the number piece 1

@@ -51,6 +51,7 @@ struct TGeraEtiquetaTesteira::Preparo
     int linhas = 0;
     QString mensagem;       // a problem to show
     int fonte = 20;
+    QString descricao;      // the layout's description
 };
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq) : etiqueta(etq)
@@ -227,6 +228,7 @@ bool TGeraEtiquetaTesteira::ImprimeLayout(bool primario)
             return;
         }
         p.arquivo = *nome;
+        p.descricao = layout->descricao;
         if (layout->ativo == 0) {
             p.tipo = Preparo::Tipo::Inativo;
             return;
@@ -250,8 +252,6 @@ bool TGeraEtiquetaTesteira::ImprimeLayout(bool primario)
             p.mensagem = TImprimeEtqClass::mensagemSemLinha(id, valores);
         if (id != 0)
             MarcaUsoLayout(id);
-        if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
-            MarcacaoRegistroAbate::marca(etiqueta.cracha, etiqueta.dataAbate, etiqueta.codigoEmpresa, etiqueta.seta2ViaImpressa);
     });
 
     // The printer part, here.
@@ -290,6 +290,8 @@ bool TGeraEtiquetaTesteira::ImprimeLayout(bool primario)
         break;
     case Preparo::Tipo::Registro:
         if (p.linhas == 0) {
+            // Nothing to send: the register is marked as the layout asked.
+            marcaRegistro();
             mensagem(p.mensagem, 20, true);
             break;
         }
@@ -299,8 +301,8 @@ bool TGeraEtiquetaTesteira::ImprimeLayout(bool primario)
                 EnvioImpressora::EnviaTextoImpressora(p.textoUnicode, etiqueta.portaImpressora, true);
                 sucesso = true;
             } catch (const std::exception &erro) {
-                mensagem(QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r%1 - %2")
-                             .arg(textoId, QString::fromUtf8(erro.what())),
+                mensagem(QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r%1 - %2!\r\r%3")
+                             .arg(textoId, p.descricao, QString::fromUtf8(erro.what())),
                          9, true);
             }
         } else if (const std::optional<QString> problema = EnvioImpressora::EnviaArquivoGerador(p.arquivo, etiqueta.portaImpressora)) {
@@ -309,8 +311,20 @@ bool TGeraEtiquetaTesteira::ImprimeLayout(bool primario)
             sucesso = true;
         }
         Impressaodll = false;
+        // Only a label that reached its printer marks the register.
+        if (sucesso)
+            marcaRegistro();
         break;
     }
     etiquetaImpressa = sucesso;
     return sucesso;
+}
+
+void TGeraEtiquetaTesteira::marcaRegistro()
+{
+    if (!etiqueta.setaImpressaoClassificacaoFinalRastreabilidade || etiqueta.cracha.trimmed().isEmpty())
+        return;
+    naTela([this] {
+        MarcacaoRegistroAbate::marca(etiqueta.cracha, etiqueta.dataAbate, etiqueta.codigoEmpresa, etiqueta.seta2ViaImpressa);
+    });
 }

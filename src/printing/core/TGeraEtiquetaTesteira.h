@@ -49,6 +49,8 @@ private:
 
     struct Preparo;
     bool ImprimeLayout(bool primario);
+    // Marks the slaughter register when the request asks for it.
+    void marcaRegistro();
     void mensagem(const QString &texto, int tamanhoFonte, bool somErro);
     // Runs on the user-interface thread and waits for it; exceptions pass.
     void naTela(const std::function<void()> &trabalho);

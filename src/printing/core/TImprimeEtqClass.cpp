@@ -81,8 +81,11 @@ bool TImprimeEtqClass::imprimirEtiqueta(TEtiqueta etiqueta)
         EnvioImpressora::EnviaTextoImpressora(r.texto, etiqueta.portaImpressora, true);
     if (r.linhas == 0)
         aviso(mensagemSemLinha(id, valores));
-    // The label goes out first; its use is stamped and the register marked
-    // also when the printer failed, as they would be before sending.
+    // The layout's use is stamped whatever the printer did; the slaughter
+    // register is marked only once the label that carries the mark has
+    // reached its printer (a query without rows sends nothing and marks as
+    // well): a row marked printed is what the staff and the ERP's reports
+    // trust.
     std::exception_ptr falha;
     try {
         if (!Impressaodll)
@@ -93,10 +96,10 @@ bool TImprimeEtqClass::imprimirEtiqueta(TEtiqueta etiqueta)
     Impressaodll = false;
     if (id != 0)
         MarcaUsoLayout(id);
-    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
-        MarcacaoRegistroAbate::marca(etiqueta.cracha, etiqueta.dataAbate, etiqueta.codigoEmpresa, etiqueta.seta2ViaImpressa);
     if (falha)
         std::rethrow_exception(falha);
+    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
+        MarcacaoRegistroAbate::marca(etiqueta.cracha, etiqueta.dataAbate, etiqueta.codigoEmpresa, etiqueta.seta2ViaImpressa);
     return true;
 }
 
@@ -108,6 +111,7 @@ void TImprimeEtqClass::imprimirEtiquetas(const QString &pCodigoBarras, bool pUlt
     Query q(QStringLiteral("SELECT /*PRG# 7184*/ sql FROM zepra_ven.layout_exp WHERE id_layout_exp = :id_layout_exp"));
     q.bind(QStringLiteral("id_layout_exp"), IDLayout).exec();
     const QString sqlLayout = q.next() ? q.value(0).toString() : QString();
+    QStringList falhas;
     for (int i = 0; i < 2 && i < Config.size(); ++i) {
         const TLayoutEtq &entrada = Config.at(i);
         if (pPorta.isEmpty() && entrada.Porta.isEmpty())
@@ -142,6 +146,14 @@ void TImprimeEtqClass::imprimirEtiquetas(const QString &pCodigoBarras, bool pUlt
         e.setaImpressaoClassificacaoFinalRastreabilidade = i == 0;
         e.imprimeTesteira = true;
         e.qtdEtiquetas = 1;
-        imprimirEtiqueta(e);
+        // A printer that fails does not keep the other from its labels;
+        // what failed is told once, after both.
+        try {
+            imprimirEtiqueta(e);
+        } catch (const ModuleError &erro) {
+            falhas << QStringLiteral("Impressora#%1: %2").arg(i + 1).arg(erro.message());
+        }
     }
+    if (!falhas.isEmpty())
+        throw ModuleError(falhas.join(QLatin1Char('\r')));
 }

@@ -2,12 +2,16 @@
 
 #include "ArquivoBalanca.h"
 #include "ConexoesEstacao.h"
+#include "ControlesEstacao.h"
 #include "DecimaisGlobais.h"
 #include "EstacaoPesagem.h"
+#include "EstacaoTela.h"
 #include "LeituraBalancaGenerica.h"
 #include "LeituraBalancaModelo.h"
+#include "LimiteSilencioBalanca.h"
 #include "ListaLotesEstacao.h"
 #include "QuadroDisplay.h"
+#include "TBalanca.h"
 #include "TDataModule_Library.h"
 
 #include <QProcess>
@@ -19,6 +23,7 @@ namespace {
 
 const QString tipoLeitura = QStringLiteral("leitura da balança");
 const QString tipoQuadro = QStringLiteral("quadro da balança");
+const QString tipoSinal = QStringLiteral("sinal da balança");
 
 } // namespace
 
@@ -31,8 +36,16 @@ AquisicaoBalanca::AquisicaoBalanca(EstacaoPesagem &estacao, QObject *parent)
     ConexoesEstacao &c = estacao.conexoes();
     connect(&c.ComDataPacketBalanca, &ComDataPacket::packet, this, &AquisicaoBalanca::pacoteSerial);
     connect(&c.ssClientBalanca, &QIODevice::readyRead, this, &AquisicaoBalanca::leituraRede);
+    connect(&c.ssClientBalanca, &QAbstractSocket::connected, this, &AquisicaoBalanca::vigiaSilencio);
     // Socket errors end silently.
     connect(&c.ssClientBalanca, &QAbstractSocket::errorOccurred, this, [] {});
+    m_quadrosRede.setIncludeStrings(true);
+    m_quadrosRede.setMaxBufferSize(512);
+    connect(&m_quadrosRede, &ComDataPacket::packet, this, [this](const QString &quadro) { recebe(quadro, false); });
+    m_silencio.setSingleShot(true);
+    connect(&m_silencio, &QTimer::timeout, this, [this] {
+        m_estacao.trabalhoTemporizado(tipoSinal, [this] { reconectaSemSinal(); });
+    });
 }
 
 AquisicaoBalanca::~AquisicaoBalanca() = default;
@@ -43,7 +56,8 @@ void AquisicaoBalanca::inicia()
     const TParametrizacaoPeriferico &periferico = c.parametroPeriferico();
     const QSqlRecord &bruto = c.parametroBalanca();
     m_rotina.reset();
-    if (periferico.TipoRotinaBalanca == QLatin1String("G")) {
+    m_montaNoParser = periferico.TipoRotinaBalanca == QLatin1String("G");
+    if (m_montaNoParser) {
         m_rotina = std::make_unique<LeituraBalancaGenerica>(m_estacao, m_estacao.objBalanca(), periferico);
         if (periferico.protocoloCapturaPeso == 2)
             m_indicador.SolicitarPesagens(&c.ComPort, periferico.TempoEspera);
@@ -57,11 +71,17 @@ void AquisicaoBalanca::inicia()
     }
     if (m_rotina)
         m_rotina->setEsvaziaPorta([this] { esvaziaPorta(); });
+    m_quadrosRede.setStartString(ComDataPacket::caracter(periferico.CaracterInicio));
+    m_quadrosRede.setStopString(ComDataPacket::caracter(periferico.CaracterFim));
+    m_limiteSilencio = c.balancaRede() ? LimiteSilencioBalancaMs() : 0;
+    vigiaSilencio();
 }
 
 void AquisicaoBalanca::finaliza()
 {
     m_indicador.termina();
+    m_silencio.stop();
+    m_limiteSilencio = 0;
     m_fila.clear();
 }
 
@@ -69,91 +89,106 @@ void AquisicaoBalanca::finaliza()
 
 void AquisicaoBalanca::pacoteSerial(const QString &pacote)
 {
-    ++m_recebidos;
-    if (m_fila.size() >= maximoPendentes)
-        m_fila.dequeue();
-    m_fila.enqueue(pacote);
+    recebe(pacote, true);
     agenda();
 }
 
 void AquisicaoBalanca::leituraRede()
 {
+    ClienteBalanca &socket = m_estacao.conexoes().ssClientBalanca;
+    vigiaSilencio();
+    const QString recebido = QString::fromLatin1(socket.readAll());
+    if (m_montaNoParser) {
+        TBalanca &parser = m_estacao.objBalanca();
+        for (QString quadro = parser.geraStringLeitura(recebido); !quadro.isEmpty(); quadro = parser.geraStringLeitura(QString()))
+            recebe(quadro, false);
+    } else {
+        m_quadrosRede.recebe(recebido);
+    }
     agenda();
+}
+
+void AquisicaoBalanca::recebe(const QString &quadro, bool serial)
+{
+    ++m_recebidos;
+    const EstadoEstacao &estado = m_estacao.estado();
+    if (!estado.ativarBalanca)
+        return;
+    // The registration a hand-over set off has ended once the station is
+    // free again.
+    if (m_registrando && !m_estacao.etapa().ocupada())
+        m_registrando = false;
+    if (m_fila.size() >= maximoPendentes)
+        m_fila.dequeue();
+    m_fila.enqueue({quadro, serial, estado.pausa_leitura || m_registrando});
 }
 
 void AquisicaoBalanca::agenda()
 {
-    if (!m_aguardando)
+    if (!m_aguardando && !m_fila.isEmpty())
         m_estacao.trabalhoTemporizado(tipoLeitura, [this] { processa(); });
-}
-
-bool AquisicaoBalanca::proximoQuadro(QString &quadro)
-{
-    EstadoEstacao &estado = m_estacao.estado();
-    while (!m_fila.isEmpty()) {
-        quadro = m_fila.dequeue();
-        if (estado.pausa_leitura)
-            continue;
-        if (estado.vIgnorarInteracoesBufferBalanca > 4)
-            return true;
-        ++estado.vIgnorarInteracoesBufferBalanca;
-    }
-    ClienteBalanca &socket = m_estacao.conexoes().ssClientBalanca;
-    while (socket.bytesAvailable() > 0) {
-        const QString recebido = QString::fromLatin1(socket.readAll());
-        if (estado.pausa_leitura)
-            continue;
-        quadro = m_estacao.objBalanca().geraStringLeitura(recebido);
-        if (!quadro.isEmpty()) {
-            ++m_recebidos;
-            return true;
-        }
-    }
-    return false;
 }
 
 void AquisicaoBalanca::processa()
 {
-    // One frame per step: what the frame set off (the focus moving on and
-    // the side's registration) runs before the next frame is read.
-    QString quadro;
-    if (m_aguardando || !proximoQuadro(quadro))
-        return;
-    TrataLeituraBalanca(quadro);
-    if (!m_fila.isEmpty() || m_estacao.conexoes().ssClientBalanca.bytesAvailable() > 0)
-        agenda();
-}
-
-void AquisicaoBalanca::TrataLeituraBalanca(const QString &quadro)
-{
+    // Timed work runs when no step does: what a hand-over set off is over.
+    m_registrando = false;
     const EstadoEstacao &estado = m_estacao.estado();
-    if (!estado.ativarBalanca || estado.pausa_leitura)
+    if (m_aguardando || m_fila.isEmpty() || estado.pausa_leitura)
         return;
-    m_log.registra(quadro);
-    DecimaisGlobais::setarDecimaisGlobal();
-    if (!m_rotina)
-        return;
-    const qint64 lados = m_lados;
-    const auto interpreta = [this, quadro, lados] {
-        const EstadoEstacao &e = m_estacao.estado();
-        // A side registered during the wait: the frame is older than it.
-        if (e.ativarBalanca && !e.pausa_leitura && lados == m_lados)
-            m_rotina->interpreta(quadro);
-        Q_EMIT quadroTratado();
-    };
-    const int espera = m_rotina->espera();
-    if (espera <= 0) {
-        interpreta();
+    if (!estado.ativarBalanca) {
+        m_fila.clear();
         return;
     }
-    m_aguardando = true;
-    m_espera(espera, [this, interpreta] {
-        m_aguardando = false;
-        m_estacao.trabalhoTemporizado(tipoQuadro, [this, interpreta] {
-            interpreta();
-            agenda();
+    const int espera = m_rotina ? m_rotina->espera() : 0;
+    if (espera > 0 && !m_esperou) {
+        // One wait for the whole batch; what arrives meanwhile joins it.
+        m_aguardando = true;
+        m_espera(espera, [this] {
+            m_aguardando = false;
+            m_esperou = true;
+            m_estacao.trabalhoTemporizado(tipoQuadro, [this] { processa(); });
         });
-    });
+        return;
+    }
+    m_esperou = false;
+    aplicaLote();
+}
+
+void AquisicaoBalanca::aplicaLote()
+{
+    EstadoEstacao &estado = m_estacao.estado();
+    while (!m_fila.isEmpty() && estado.ativarBalanca && !estado.pausa_leitura) {
+        const Quadro quadro = m_fila.dequeue();
+        if (quadro.serial && estado.vIgnorarInteracoesBufferBalanca <= 4) {
+            ++estado.vIgnorarInteracoesBufferBalanca;
+            continue;
+        }
+        const qint64 entregas = m_rotina ? m_rotina->entregas() : 0;
+        TrataLeituraBalanca(quadro);
+        if (m_rotina && m_rotina->entregas() != entregas) {
+            // The side's registration runs before the frames after this one,
+            // which then only re-arm.
+            m_registrando = true;
+            for (Quadro &seguinte : m_fila)
+                seguinte.soRearma = true;
+            break;
+        }
+    }
+    agenda();
+}
+
+void AquisicaoBalanca::TrataLeituraBalanca(const Quadro &quadro)
+{
+    m_log.registra(quadro.texto);
+    DecimaisGlobais::setarDecimaisGlobal();
+    if (m_rotina) {
+        if (quadro.soRearma)
+            m_rotina->interpretaSoParaRearmar(quadro.texto);
+        else
+            m_rotina->interpreta(quadro.texto);
+    }
+    Q_EMIT quadroTratado();
 }
 
 void AquisicaoBalanca::esvaziaPorta()
@@ -163,6 +198,28 @@ void AquisicaoBalanca::esvaziaPorta()
         return;
     porta.clear();
     m_fila.clear();
+}
+
+// --- The network scale's signal ---------------------------------------------
+
+void AquisicaoBalanca::vigiaSilencio()
+{
+    if (m_limiteSilencio > 0)
+        m_silencio.start(m_limiteSilencio);
+}
+
+void AquisicaoBalanca::reconectaSemSinal()
+{
+    ClienteBalanca &socket = m_estacao.conexoes().ssClientBalanca;
+    if (m_limiteSilencio <= 0 || socket.host().isEmpty())
+        return;
+    m_estacao.contexto().tela.escreve(ControlesEstacao::PesoBruto, mensagemSemSinal());
+    Q_EMIT semSinal();
+    // Connecting again completes in the event loop; the limit runs anew,
+    // so a scale that stays away is tried again after it.
+    socket.abort();
+    socket.abre();
+    vigiaSilencio();
 }
 
 // --- File mode ------------------------------------------------------------
@@ -192,8 +249,10 @@ void AquisicaoBalanca::GravaLogBalanca(const QVariant &idCarcacaPesagem, int ban
 
 void AquisicaoBalanca::limpaTextoBalanca()
 {
-    ++m_lados;
     m_log.limpa();
+    // Frames still waiting are older than the side just registered.
+    for (Quadro &quadro : m_fila)
+        quadro.soRearma = true;
 }
 
 void AquisicaoBalanca::toca(bool ok)

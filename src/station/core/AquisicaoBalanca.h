@@ -1,12 +1,14 @@
 #pragma once
 
 #include "AquisicaoEstacao.h"
+#include "ComDataPacket.h"
 #include "LogBalanca.h"
 #include "TTruTest.h"
 
 #include <QObject>
 #include <QQueue>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -16,20 +18,29 @@ class EstacaoPesagem;
 class LeituraBalanca;
 
 // The station's weight acquisition: frames from the scale's serial port
-// (packets) or from the network scale (assembled by the parser), the
-// routine of the station's scale model, the indicator's weight requests,
-// the file mode, the display frame, the scale log and the sounds.
-// Widget-free; installed in the station when it is made.
+// (packets) or from the network scale, the routine of the station's scale
+// model, the indicator's weight requests, the file mode, the display
+// frame, the scale log and the sounds.  Widget-free; installed in the
+// station when it is made.
 //
-// Frames are handled one at a time, each as a step of the station: a frame
-// that arrives while a step runs (a side being registered, a dialog) waits
-// for it to end, as the port's buffer held it while the station was busy.
-// The routine's wait before parsing a frame runs on a timer, so the window
-// keeps painting; frames received meanwhile wait their turn, in order, and
-// a return to zero empties them with the port.  Serial packets are dropped
-// while the reading is paused, and the five packets after an automatic
-// save are discarded (vIgnorarInteracoesBufferBalanca); network frames
-// never are.
+// The station keeps pace with the scale: bytes are read as they arrive,
+// also while a step runs or the reading is paused (the frames wait, at
+// most maximoPendentes of them), and the frames are applied in the order
+// they came, all that have arrived at once, as a step of the station.  The
+// routine's wait before parsing (TempoEspera, SLEEP) runs once per batch,
+// on a timer, so the window keeps painting.  A frame that hands a weight
+// over ends its batch: what it set off (the focus moving on, the side's
+// registration) runs first, and the frames that arrived until that has
+// ended only re-arm the station (an empty scale among them arms the next
+// side; a load that was already on the scale is never stored twice).  So
+// is a frame that arrived while the reading was paused.  The network
+// stream is framed as the serial line is: the generic routine's frames by
+// the parser's assembler, the model routines' from start to end character,
+// both kept.  A network scale that sends nothing for longer than its
+// silence limit (LimiteSilencioBalancaMs) counts as lost: the panel says
+// so and the socket connects again.  Serial packets keep the line's rules:
+// the five packets after an automatic save are discarded
+// (vIgnorarInteracoesBufferBalanca) and a return to zero empties the port.
 class AquisicaoBalanca : public QObject, public AquisicaoEstacao
 {
     Q_OBJECT
@@ -69,19 +80,33 @@ public:
     // packets and assembled network frames).
     int pendentes() const { return int(m_fila.size()); }
     qint64 recebidos() const { return m_recebidos; }
+    // The network scale's silence limit in force (ms; 0: off).
+    int limiteSilencio() const { return m_limiteSilencio; }
 
     static constexpr int maximoPendentes = 64;
+    static QString mensagemSemSinal() { return QStringLiteral("Balança sem sinal"); }
 
 Q_SIGNALS:
     // A frame went through the routine (for the screen's status and tests).
     void quadroTratado();
+    // The network scale sent nothing for longer than its limit.
+    void semSinal();
 
 private:
+    struct Quadro {
+        QString texto;
+        bool serial = false;
+        bool soRearma = false; // arrived while a side was registered or the reading paused
+    };
+
+    void recebe(const QString &quadro, bool serial);
     void agenda();
     void processa();
-    bool proximoQuadro(QString &quadro);
-    void TrataLeituraBalanca(const QString &quadro);
+    void aplicaLote();
+    void TrataLeituraBalanca(const Quadro &quadro);
     void esvaziaPorta();
+    void vigiaSilencio();
+    void reconectaSemSinal();
     void toca(bool ok);
 
     EstacaoPesagem &m_estacao;
@@ -89,10 +114,15 @@ private:
     std::unique_ptr<ArquivoBalanca> m_arquivo;
     TTruTest m_indicador;
     LogBalanca m_log;
-    QQueue<QString> m_fila;
-    bool m_aguardando = false;
+    QQueue<Quadro> m_fila;
+    ComDataPacket m_quadrosRede; // the model routines' frames over TCP
+    bool m_montaNoParser = true; // the generic routine's: the parser's assembler
+    bool m_aguardando = false;  // the wait before the batch runs
+    bool m_esperou = false;     // ... and has ended
+    bool m_registrando = false; // a weight was handed over; its side is being registered
+    QTimer m_silencio;
+    int m_limiteSilencio = 0;
     qint64 m_recebidos = 0;
-    qint64 m_lados = 0; // sides registered (their text cleared) so far
     Espera m_espera;
     std::function<void(const QString &)> m_tocador;
     std::function<void(bool)> m_bipe;

@@ -4,6 +4,7 @@
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
 #include "ControlesEstacao.h"
+#include "EnderecamentoEstacao.h"
 #include "EstacaoTela.h"
 #include "OperatorUi.h"
 #include "Query.h"
@@ -179,9 +180,12 @@ void ClassificacaoCarcaca::saiEspecie()
 
 void ClassificacaoCarcaca::verificaCapacidade(const QVariant &idEspecieGado, const QVariant &idEndereco)
 {
-    // No address chosen (a warehouse without addresses, of which the
-    // station warned when it started): nothing to check.
-    if (idEndereco.toDouble() <= 0)
+    // No address chosen: nothing to check where the line has no production
+    // warehouse or the warehouse no carcass address at all (the station
+    // warned of it when it started).  Where it has some, the list is empty
+    // because every chamber is full, and the carcass is refused as one
+    // without an address.
+    if (idEndereco.toDouble() <= 0 && !m_endereco.temEnderecosCarcaca(m_contexto.enderecamento.almoxarifado_producao))
         return;
     m_endereco.valida(idEspecieGado, idEndereco);
 }

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 
 namespace C = ControlesEstacao;
 
@@ -474,23 +476,49 @@ void EstacaoPesagem::trabalhoTemporizado(const QString &tipo, std::function<void
     m_etapa.quandoLivre(tipo, std::move(trabalho));
 }
 
+void EstacaoPesagem::entra(const QString &controle)
+{
+    if (controle == C::Peso1)
+        m_registro->entraPeso1();
+    else if (controle == C::Peso2)
+        m_registro->entraPeso2();
+}
+
+void EstacaoPesagem::sai(const QString &controle)
+{
+    if (controle == C::Peso1)
+        m_registro->saiPeso1();
+    else if (controle == C::Peso2)
+        m_registro->saiPeso2();
+}
+
 void EstacaoPesagem::entraCampo(const QString &controle)
 {
-    m_etapa.emSequencia(QStringLiteral("entra ") + controle, [this, controle] {
-        if (controle == C::Peso1)
-            m_registro->entraPeso1();
-        else if (controle == C::Peso2)
-            m_registro->entraPeso2();
-    });
+    m_etapa.emSequencia(QStringLiteral("entra ") + controle, [this, controle] { entra(controle); });
 }
 
 void EstacaoPesagem::saiCampo(const QString &controle)
 {
-    m_etapa.emSequencia(QStringLiteral("sai ") + controle, [this, controle] {
-        if (controle == C::Peso1)
-            m_registro->saiPeso1();
-        else if (controle == C::Peso2)
-            m_registro->saiPeso2();
+    m_etapa.emSequencia(QStringLiteral("sai ") + controle, [this, controle] { sai(controle); });
+}
+
+void EstacaoPesagem::janelaDesativada(const QString &focado)
+{
+    m_focoAoDesativar = focado;
+}
+
+void EstacaoPesagem::janelaAtivada(const QString &focado)
+{
+    if (!m_focoAoDesativar)
+        return;
+    const QString antes = *std::exchange(m_focoAoDesativar, std::nullopt);
+    if (antes == focado)
+        return;
+    // One step: what leaving the field of before sets off (a failure moving
+    // the focus on purpose) comes after entering the field of now.
+    m_etapa.emSequencia(QStringLiteral("ativa ") + focado, [this, antes, focado] {
+        sai(antes);
+        entra(focado);
     });
 }
 

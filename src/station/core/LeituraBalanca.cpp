@@ -14,6 +14,16 @@ LeituraBalanca::LeituraBalanca(EstacaoPesagem &estacao) : m_estacao(estacao) {}
 
 LeituraBalanca::~LeituraBalanca() = default;
 
+void LeituraBalanca::interpretaSoParaRearmar(const QString &quadro)
+{
+    struct Restaura {
+        bool &pode;
+        ~Restaura() { pode = true; }
+    } restaura{m_podeEntregar};
+    m_podeEntregar = false;
+    interpreta(quadro);
+}
+
 QString LeituraBalanca::formataMostrador(double peso)
 {
     const QString numero = DecimaisGlobais::formataPeso(std::abs(peso), 1).rightJustified(6, QLatin1Char('0'));
@@ -92,12 +102,17 @@ void LeituraBalanca::aplica(double leitura, bool estavel)
             if (estado.Nova_Pesagem && diferenca > 0)
                 liquido = PesoExibido(diferenca);
         }
-        if (PesoQualifica(liquido, estado.PesoMinimo, estado.Nova_Pesagem)) {
+        if (m_podeEntregar && PesoQualifica(liquido, estado.PesoMinimo, estado.Nova_Pesagem)) {
             estado.Nova_Pesagem = false;
-            entrega(DestinoAutomatico(situacao()), bruto2, liquido);
+            const DestinoPeso destino = DestinoAutomatico(situacao());
+            if (destino != DestinoPeso::Nenhum)
+                ++m_entregas;
+            entrega(destino, bruto2, liquido);
         }
         return;
     }
+    if (!m_podeEntregar)
+        return;
     const double diferenca = bruto - tara;
     entrega(DestinoManual(situacao()), bruto, diferenca > 0 ? PesoExibido(diferenca) : 0);
 }

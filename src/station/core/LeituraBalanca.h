@@ -40,6 +40,12 @@ public:
     virtual int espera() const = 0;
     // One frame, after the wait.
     virtual void interpreta(const QString &quadro) = 0;
+    // A frame that may only re-arm the station (it arrived while a side
+    // was being registered): shown, and an empty scale arms, but no weight
+    // is handed over from it.
+    void interpretaSoParaRearmar(const QString &quadro);
+    // Weights handed over to a side so far (automatic mode).
+    qint64 entregas() const { return m_entregas; }
 
     // What the panel shows now.
     const IndicacaoEstabilidade &indicacao() const { return m_indicacao; }
@@ -71,6 +77,8 @@ private:
     void entrega(DestinoPeso destino, double bruto, double liquido);
 
     double m_fatorGravar = 0;
+    bool m_podeEntregar = true;
+    qint64 m_entregas = 0;
     IndicacaoEstabilidade m_indicacao{QStringLiteral("red"), false, true};
     std::function<void()> m_esvaziaPorta;
 };

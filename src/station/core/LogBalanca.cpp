@@ -4,18 +4,38 @@
 #include "Query.h"
 #include "Transaction.h"
 
+QString LogBalanca::linhaDescartadas(qint64 quantas)
+{
+    return QStringLiteral("(%1 linhas anteriores descartadas)").arg(quantas);
+}
+
+void LogBalanca::Lista::acrescenta(const QString &linha)
+{
+    linhas.append(linha);
+    const qsizetype nota = descartadas > 0 ? 1 : 0;
+    if (linhas.size() - nota <= maximoLinhas)
+        return;
+    linhas.removeAt(nota);
+    ++descartadas;
+    if (nota)
+        linhas[0] = linhaDescartadas(descartadas);
+    else
+        linhas.prepend(linhaDescartadas(descartadas));
+}
+
 void LogBalanca::registra(const QString &quadro, const QDateTime &quando)
 {
-    const bool novo = m_stringbalanca.isEmpty() || m_stringbalanca.constLast() != quadro;
-    m_stringbalanca.append(quadro);
+    const QStringList &quadros = m_stringbalanca.linhas;
+    const bool novo = quadros.isEmpty() || quadros.constLast() != quadro;
+    m_stringbalanca.acrescenta(quadro);
     if (novo)
-        m_stringbalancaLog.append(quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss:zzz")) + QLatin1Char(' ') + quadro);
+        m_stringbalancaLog.acrescenta(quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss:zzz")) + QLatin1Char(' ') + quadro);
 }
 
 void LogBalanca::limpa()
 {
-    m_stringbalanca.clear();
-    m_stringbalancaLog.clear();
+    m_stringbalanca = {};
+    m_stringbalancaLog = {};
 }
 
 void LogBalanca::grava(TDataModule_Library &dataModule, const QStringList &linhas, int banda,

@@ -30,6 +30,7 @@ QString LookupDataSet::sql() const
 void LookupDataSet::prepare()
 {
     m_query = std::make_unique<Query>(*m_dataModule, m_text);
+    m_usaParametro.clear();
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
         const QString &name = m_valueNames.value(it.key());
         if (usesParameter(name))
@@ -47,9 +48,14 @@ void LookupDataSet::setSql(const QString &sql)
 
 bool LookupDataSet::usesParameter(const QString &name) const
 {
+    const QString chave = name.toUpper();
+    if (const auto it = m_usaParametro.constFind(chave); it != m_usaParametro.cend())
+        return *it;
     const QRegularExpression re(QStringLiteral(":%1(?![A-Za-z0-9_])").arg(QRegularExpression::escape(name)),
                                 QRegularExpression::CaseInsensitiveOption);
-    return re.match(m_query->sql()).hasMatch();
+    const bool usa = re.match(m_query->sql()).hasMatch();
+    m_usaParametro.insert(chave, usa);
+    return usa;
 }
 
 LookupDataSet &LookupDataSet::bind(const QString &name, const QVariant &value)

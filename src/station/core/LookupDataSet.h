@@ -82,6 +82,9 @@ private:
     std::unique_ptr<Query> m_query;
     QHash<QString, QVariant> m_values; // by upper-case name
     QHash<QString, QString> m_valueNames;
+    // Whether the statement names a parameter, by its upper-case name: the
+    // statement's text is searched once per name, not at every bind.
+    mutable QHash<QString, bool> m_usaParametro;
     QHash<QString, QString> m_titulos;  // by upper-case field name
     QHash<QString, QString> m_mascaras; // by upper-case field name
     QStringList m_visiveis;             // upper case; empty: every field

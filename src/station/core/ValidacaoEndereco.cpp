@@ -16,7 +16,8 @@ const QString pecaEtiquetada = QStringLiteral(
 ValidacaoEndereco::ValidacaoEndereco(TDataModule_Library &dm)
     : m_camara(std::make_unique<Query>(dm, camaraSql())), m_bloqueio(std::make_unique<Query>(dm, bloqueioSql())),
       m_ocupacao(std::make_unique<Query>(dm, ocupacaoSql())), m_produto(std::make_unique<Query>(dm, produtoSql())),
-      m_mistura(std::make_unique<Query>(dm, misturaSql()))
+      m_mistura(std::make_unique<Query>(dm, misturaSql())),
+      m_enderecosCarcaca(std::make_unique<Query>(dm, enderecosCarcacaSql()))
 {
 }
 
@@ -75,6 +76,24 @@ QString ValidacaoEndereco::misturaSql()
                           "  AND EXISTS (SELECT 1 FROM zepra.v_posicao_etiqueta V WHERE %1)\n"
                           "ORDER BY C.ID_CARCACA_PESAGEM")
         .arg(pecaEtiquetada);
+}
+
+QString ValidacaoEndereco::enderecosCarcacaSql()
+{
+    return QStringLiteral("SELECT /*PRG# 7184*/ COUNT(*) AS QUANTIDADE\n"
+                          "FROM zepra_mat.endereco_almoxarifado EA\n"
+                          "INNER JOIN zepra_mat.camara CA ON CA.ID_CAMARA = EA.ID_CAMARA\n"
+                          "WHERE EA.CODIGO_ALMOXARIFADO = :codigo_almoxarifado\n"
+                          "  AND EA.ATIVO = 1\n"
+                          "  AND CA.TIPO_CAMARA IN ('C', 'S')");
+}
+
+bool ValidacaoEndereco::temEnderecosCarcaca(const QVariant &codigoAlmoxarifado)
+{
+    if (codigoAlmoxarifado.isNull() || codigoAlmoxarifado.toString().trimmed().isEmpty())
+        return false;
+    m_enderecosCarcaca->bind(QStringLiteral("codigo_almoxarifado"), codigoAlmoxarifado).exec();
+    return m_enderecosCarcaca->next() && m_enderecosCarcaca->value(QStringLiteral("QUANTIDADE")).toInt() > 0;
 }
 
 RegrasEndereco::Endereco ValidacaoEndereco::le(const QVariant &idEspecieGado, const QVariant &idEndereco)

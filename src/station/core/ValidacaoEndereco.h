@@ -27,12 +27,16 @@ public:
     void valida(const QVariant &idEspecieGado, const QVariant &idEndereco);
     // The figures of the address and the species.
     RegrasEndereco::Endereco le(const QVariant &idEspecieGado, const QVariant &idEndereco);
+    // Whether the warehouse has an active address in a chamber of type "C"
+    // or "S", whatever room its chamber has left (none without a warehouse).
+    bool temEnderecosCarcaca(const QVariant &codigoAlmoxarifado);
 
     static QString camaraSql();
     static QString bloqueioSql();
     static QString ocupacaoSql();
     static QString produtoSql();
     static QString misturaSql();
+    static QString enderecosCarcacaSql();
 
 private:
     std::unique_ptr<Query> m_camara;
@@ -40,4 +44,5 @@ private:
     std::unique_ptr<Query> m_ocupacao;
     std::unique_ptr<Query> m_produto;
     std::unique_ptr<Query> m_mistura;
+    std::unique_ptr<Query> m_enderecosCarcaca;
 };

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -219,8 +220,19 @@ void TF_PesagemAbateDetalhe::ajustaFaixaResumos()
 void TF_PesagemAbateDetalhe::changeEvent(QEvent *event)
 {
     TCF_PesagemAbateDetalhe::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ExceptionGuard::run([this] { m_estacao.FormActivate(); });
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // The control that holds the window's focus, also while the window is
+    // inactive (the focus then moves without focus events).
+    const QString focado = focusWidget() ? focusWidget()->objectName() : QString();
+    if (isActiveWindow()) {
+        ExceptionGuard::run([&] {
+            m_estacao.janelaAtivada(focado);
+            m_estacao.FormActivate();
+        });
+    } else {
+        ExceptionGuard::run([&] { m_estacao.janelaDesativada(focado); });
+    }
 }
 
 bool TF_PesagemAbateDetalhe::fecha()
@@ -300,8 +312,14 @@ bool TF_PesagemAbateDetalhe::eventFilter(QObject *watched, QEvent *event)
                                           [this, seletor] { m_estacao.servicos().classificacao->saiSeletor(seletor); });
         });
     }
-    // The weight and tare fields drive the registration of the sides.
-    if (watched == DBEdit2 || watched == DBEdit4 || watched == NumEdit1) {
+    // The weight and tare fields drive the registration of the sides.  The
+    // window losing or getting back the activation (a dialog over it) and
+    // pop-ups move no field: the activation change tells the station what
+    // moved meanwhile.
+    const bool focoDeJanela = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason
+            || static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason);
+    if ((watched == DBEdit2 || watched == DBEdit4 || watched == NumEdit1) && !focoDeJanela) {
         const QString campo = watched->objectName();
         bool usada = false;
         ExceptionGuard::run([&] {
