@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include "ListaLotesEstacao.h"
 #include <QCheckBox>
@@ -114,6 +115,14 @@ TEST_P(StationFormTest, OpensFromTheListWithItsControlsAndReturnsOnEsc)
         EXPECT_EQ(estacao->pgcClassificacao->currentWidget(), estacao->tabCarcaca1);
         EXPECT_FALSE(estacao->estacao().contexto().lista.lote().isNull());
 
+        // The waiting panel, when shown, keeps its size, centred horizontally.
+        QWidget *aguarda = estacao->pnlClassficacaoAntesAbate;
+        aguarda->show();
+        QApplication::processEvents();
+        const int largura = aguarda->parentWidget()->width();
+        EXPECT_LT(aguarda->width(), largura / 2);
+        EXPECT_LE(std::abs(aguarda->x() - (largura - aguarda->x() - aguarda->width())), 1);
+        aguarda->hide();
         const QString pasta = QStringLiteral(ZEPRA_SCREENSHOT_DIR);
         QDir().mkpath(pasta);
         const QString nome = qEnvironmentVariable("ZEPRA_SCREENSHOT_NAME", QStringLiteral("F_PesagemAbateDetalhe.png"));
@@ -149,6 +158,17 @@ TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
         EXPECT_GT(estacao->DBEdit1->text().toInt(), 0);
         EXPECT_EQ(estacao->grdCarcacas->model()->rowCount(), estacao->estacao().Q_Principal().recordCount());
         EXPECT_EQ(estacao->estacao().Q_Principal().state(), CachedUpdateDataSet::State::Insert);
+        // The carcass grid shows the operator's columns only, the header
+        // panels over the first nine.
+        QStringList colunas;
+        for (int coluna = 0; coluna < estacao->grdCarcacas->model()->columnCount(); ++coluna)
+            if (!estacao->grdCarcacas->isColumnHidden(coluna))
+                colunas << estacao->grdCarcacas->model()->headerData(coluna, Qt::Horizontal).toString();
+        EXPECT_EQ(colunas, (QStringList{"Espécie", "Carcaça 1", "Peso 1", "Carcaça 2", "Peso 2", "Total", "Sigla", "Destino",
+                                        "Qualidade", "Classificação"}));
+        for (int coluna = 0; coluna < 9; ++coluna)
+            EXPECT_FALSE(estacao->grdCarcacas->isColumnHidden(coluna)) << coluna;
+        EXPECT_EQ(estacao->lblCabecalhoCarcaca1->x(), estacao->grdCarcacas->columnWidth(0) + 15);
         // F6 takes the side-1 field.
         estacao->Peso11->trigger();
         QApplication::processEvents();
@@ -178,6 +198,46 @@ TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
                 << sexo->index(0, coluna).data().toString().toStdString();
         if (GetParam() == "sqlite")
             estacao->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_PesagemAbateDetalhe_aberta.png")));
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(visto);
+}
+
+// The factor indicator's keys reach the station from its fields, also from
+// editors that would take Ctrl+A and Ctrl+Z as select-all and undo.
+TEST_P(StationFormTest, TheFactorIndicatorKeysWorkFromEveryField)
+{
+    const bool visto = naEstacao([&](TF_PesagemAbateDetalhe *estacao) {
+        ASSERT_EQ(estacao->estacao().parametros().permite_peso, 1);
+        QLabel *indicador = estacao->Label28;
+        const auto tecla = [](QWidget *campo, Qt::Key k) { QTest::keyClick(campo, k, Qt::ControlModifier); };
+
+        // The tare editor, editable, with a typed tare to undo.
+        QLineEdit *tara = estacao->NumEdit1;
+        tara->show();
+        tara->setEnabled(true);
+        tara->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), tara);
+        QTest::keyClicks(tara, QStringLiteral("1.5"));
+        const QString digitada = tara->text();
+        tecla(tara, Qt::Key_A);
+        EXPECT_TRUE(indicador->isVisible());
+        EXPECT_FALSE(tara->hasSelectedText());
+        tecla(tara, Qt::Key_Z);
+        EXPECT_FALSE(indicador->isVisible());
+        EXPECT_EQ(tara->text(), digitada);
+
+        // The weight field of side 1, the weighing open.
+        estacao->estacao().registro().setEspera([](int) {});
+        QTest::mouseClick(estacao->SpeedButton1, Qt::LeftButton);
+        estacao->Peso11->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), estacao->DBEdit2);
+        tecla(estacao->DBEdit2, Qt::Key_A);
+        EXPECT_TRUE(indicador->isVisible());
+        tecla(estacao->DBEdit2, Qt::Key_Z);
+        EXPECT_FALSE(indicador->isVisible());
         QTest::keyClick(estacao, Qt::Key_Escape);
     });
     EXPECT_TRUE(visto);

@@ -6,6 +6,7 @@
 #include "DatabaseRoutines.h"
 #include "DecimaisGlobais.h"
 #include "ErpServerRoutines.h"
+#include "ExceptionGuard.h"
 #include "EstacaoTela.h"
 #include "ListaLotesEstacao.h"
 #include "ModuleError.h"
@@ -214,6 +215,7 @@ void EstacaoPesagem::FormShow()
 
         // The scale and the reader.
         m_conexoes.ConfiguraConexoes();
+        m_conexoes.abreLeitorDaParametrizacao();
         m_servicos.aquisicao->inicia();
 
         if (m_parametros.permite_peso == 1)
@@ -368,12 +370,18 @@ bool EstacaoPesagem::FormCloseQuery()
 
 void EstacaoPesagem::FormClose()
 {
-    m_lote->totalizaAoFechar();
-    if (!m_estado.arquivo_balanca.isEmpty())
-        m_servicos.aquisicao->desligaArquivo();
-    m_conexoes.fechaLeitor();
-    m_estado.pausa_leitura = true;
-    m_conexoes.fechaBalanca();
+    // A step of the gate: while the operator is asked to total the lot no
+    // reading is applied, and readings of the network scale or the reader
+    // wait.  A failure while totalling is told, and the devices close and
+    // the station closes all the same.
+    m_etapa.executa(QStringLiteral("FormClose"), [this] {
+        ExceptionGuard::run([this] { m_lote->totalizaAoFechar(); });
+        if (!m_estado.arquivo_balanca.isEmpty())
+            m_servicos.aquisicao->desligaArquivo();
+        m_conexoes.fechaLeitor();
+        m_estado.pausa_leitura = true;
+        m_conexoes.fechaBalanca();
+    });
 }
 
 // --- Commands -------------------------------------------------------------
@@ -442,6 +450,12 @@ void EstacaoPesagem::vaiPara(const QString &controle)
     if (m_etapa.ocupada())
         return;
     const QString alvo = m_servicos.classificacao->controleDoAtalho(controle);
+    // The selectors' keys on the side-1 tab stop the file-based scale.
+    const bool seletorLado1 = alvo == controle
+        && (controle == C::Especie || controle == C::Destino || controle == C::TipificacaoCarcaca
+            || controle == C::Qualidade || controle == C::Enderecamento);
+    if (seletorLado1 && !m_estado.arquivo_balanca.isEmpty())
+        m_servicos.aquisicao->desligaArquivo();
     if (m_tela.podeFocar(alvo))
         m_tela.foca(alvo);
 }

@@ -70,6 +70,16 @@ void TF_PesagemAbateDetalhe::ligaDados()
     DBEdit2->bind(&principal, QStringLiteral("Peso"));
     DBEdit3->bind(&principal, QStringLiteral("Número Carcaça2"));
     DBEdit4->bind(&principal, QStringLiteral("Peso2"));
+    // Only the operator's columns, at their widths; the header panels follow.
+    const auto colunas = [this, &principal] {
+        for (int coluna = 0; coluna < principal.columnCount(); ++coluna) {
+            const PrincipalPesagem::ColunaGrade *c = principal.colunaGrade(coluna);
+            grdCarcacas->setColumnHidden(coluna, !c);
+            if (c)
+                grdCarcacas->setColumnWidth(coluna, c->largura);
+        }
+    };
+    connect(&principal, &QAbstractItemModel::modelReset, this, colunas);
     connect(&principal, &QAbstractItemModel::modelReset, this, &TF_PesagemAbateDetalhe::posicionaCabecalhos);
     connect(grdCarcacas->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TF_PesagemAbateDetalhe::posicionaCabecalhos);
@@ -255,8 +265,31 @@ void TF_PesagemAbateDetalhe::reject()
         TCF_PesagemAbateDetalhe::reject();
 }
 
+QAction *TF_PesagemAbateDetalhe::atalhoFatorDaTecla(QEvent *event, QObject *watched) const
+{
+    if ((event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) || !isVisible())
+        return nullptr;
+    QWidget *focado = QApplication::focusWidget();
+    if (!focado || watched != focado || focado->window() != this)
+        return nullptr;
+    const QKeySequence tecla(static_cast<QKeyEvent *>(event)->keyCombination());
+    for (QAction *acao : Atalhos)
+        if (acao->shortcut() == tecla)
+            return acao;
+    return nullptr;
+}
+
 bool TF_PesagemAbateDetalhe::eventFilter(QObject *watched, QEvent *event)
 {
+    // The factor keys belong to the station from every field: an editor
+    // would claim Ctrl+A and Ctrl+Z as select-all and undo, so the field
+    // is told it takes the key and its key press runs the factor item.
+    if (QAction *atalho = atalhoFatorDaTecla(event, watched)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            atalho->trigger();
+        return true;
+    }
     // The form sees every event of its controls first (key preview).
     if (event->type() == QEvent::KeyPress && isVisible()) {
         // The scanner's keys, seen once, where they are delivered.
