@@ -28,8 +28,6 @@ estacoes="postgres:host=127.0.0.1 port=$ZEPRA_PG_PORT user=zepra_user dbname=pla
 echo "Creating the demo plant in the database \"plant\""
 ClientName=LINHA1 "$ZEPRA_BUILD/bin/zepra-db" demo "$admin"
 "$ZEPRA_BUILD/bin/zepra-db" station "$admin" LINHA2 4002
-# The seeded weighings are the weighing journal's baseline.
-"$ZEPRA_BUILD/bin/zepra-journal" seal "$admin" >/dev/null
 
 logs="$ZEPRA_ROOT/demo/plant"
 mkdir -p "$logs"

@@ -1,8 +1,10 @@
 // The plant panel on a big day: 10 lines, 200 lots, 20,000 carcasses (two
 // sides each, every side a journal entry), from 06:00 to 16:00.
 //  - Foto: one snapshot (the journal's verification, due once per interval,
-//    left out: it ran before the timing);
-//  - Viewers: 1 and 100 viewers each asking for the snapshot once a second
+//    left out: it ran before the timing), as most are: the journal's last
+//    minutes and the open lots read; FotoInteira: one that reads the whole
+//    day again, as one does every five minutes;
+//  - Viewers: 1, 10 and 100 viewers each asking for the snapshot once a second
 //    for 5 s through the HTTP service: snapshots and statements per second;
 //  - FirstLoad: the page, its style, scripts and chart library and the first
 //    snapshot, one after the other on a fresh connection over loopback.
@@ -38,20 +40,7 @@ struct DiaGrande {
         Transaction unit(dataModule);
         PlantaPainel planta(dataModule);
         planta.cadastros(10);
-        const int lotes = 200, porLote = 100;
-        for (int l = 0; l < lotes; ++l) {
-            const int linha = l % 10 + 1;
-            const int ordem = l / 10;  // the line's 20 lots, one after the other
-            planta.lote(1000 + l, linha, hoje, ordem + 1, porLote + 5, 0, ordem < 19);
-            // Each lot of a line takes half an hour from 06:00; a carcass every 18 s.
-            const QDateTime inicio(hoje, QTime(6, 0));
-            for (int c = 0; c < porLote; ++c) {
-                const QDateTime lado1 = inicio.addSecs(ordem * 1800 + c * 18);
-                const double p1 = 110 + (c * 7 + l) % 40;
-                const double p2 = c % 50 == 0 ? p1 * 0.8 : p1 - 1.5;
-                planta.carcaca(1000 + l, p1, p2, lado1, lado1.addSecs(9), QStringLiteral("LINHA%1").arg(linha));
-            }
-        }
+        planta.diaGrande(hoje);
         planta.fechaDiario();
         unit.commit();
     }
@@ -72,6 +61,21 @@ void Foto(benchmark::State &state, const std::string &backend)
     const qint64 antes = foto.comandos();
     foto.calcula(agora);
     state.counters["comandos_por_foto"] = double(foto.comandos() - antes);
+}
+
+// Every snapshot reads the whole day again (as one does every five minutes).
+void FotoInteira(benchmark::State &state, const std::string &backend)
+{
+    DiaGrande dia(backend);
+    LimitesPainel limites;
+    limites.segundosVerificacao = 1000000000;
+    FotoPlanta foto(dia.dataModule, limites);
+    foto.calcula(agora); // the journal's verification
+    int vez = 0;
+    for (auto _ : state) {
+        const QJsonObject json = foto.calcula(agora.addSecs(301 * ++vez));
+        benchmark::DoNotOptimize(json);
+    }
 }
 
 QByteArray baixa(QNetworkAccessManager &rede, const QUrl &url)
@@ -153,8 +157,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     for (const std::string &backend : testBackends()) {
         benchmark::RegisterBenchmark(("Foto/" + backend).c_str(), Foto, backend)->Unit(benchmark::kMillisecond)->Iterations(50);
+        benchmark::RegisterBenchmark(("FotoInteira/" + backend).c_str(), FotoInteira, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
         benchmark::RegisterBenchmark(("Viewers/" + backend).c_str(), Viewers, backend)
             ->Arg(1)
+            ->Arg(10)
             ->Arg(100)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);

@@ -67,9 +67,11 @@ QString rewriteTableSqlite(QString statement)
                                              QRegularExpression::CaseInsensitiveOption);
     const auto m = createRe.match(statement);
     const QString schema = m.captured(1).toLower();
-    // Foreign keys: same schema loses its qualifier; another schema is dropped.
+    // Foreign keys: same schema loses its qualifier (keeping its action on
+    // delete); another schema is dropped with its action.
     static const QRegularExpression fkRe(
-        QStringLiteral(",\\s*(CONSTRAINT\\s+\\w+\\s+)?FOREIGN\\s+KEY\\s*\\(([^)]*)\\)\\s*REFERENCES\\s+(\\w+)\\.(\\w+)\\s*\\(([^)]*)\\)"),
+        QStringLiteral(",\\s*(CONSTRAINT\\s+\\w+\\s+)?FOREIGN\\s+KEY\\s*\\(([^)]*)\\)\\s*REFERENCES\\s+(\\w+)\\.(\\w+)\\s*\\(([^)]*)\\)"
+                       "(\\s+ON\\s+DELETE\\s+(?:SET\\s+NULL|CASCADE|RESTRICT|NO\\s+ACTION))?"),
         QRegularExpression::CaseInsensitiveOption);
     QString out;
     qsizetype last = 0;
@@ -78,7 +80,8 @@ QString rewriteTableSqlite(QString statement)
         const auto fk = it.next();
         out += statement.mid(last, fk.capturedStart() - last);
         if (fk.captured(3).toLower() == schema)
-            out += QStringLiteral(", FOREIGN KEY (%1) REFERENCES %2 (%3)").arg(fk.captured(2), fk.captured(4), fk.captured(5));
+            out += QStringLiteral(", FOREIGN KEY (%1) REFERENCES %2 (%3)%4")
+                       .arg(fk.captured(2), fk.captured(4), fk.captured(5), fk.captured(6));
         last = fk.capturedEnd();
     }
     out += statement.mid(last);

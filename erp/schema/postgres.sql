@@ -18,6 +18,18 @@ $$
 CREATE TRIGGER trg_carcaca_pesagem_registro AFTER INSERT ON zepra_pec.carcaca_pesagem
   FOR EACH ROW EXECUTE FUNCTION zepra_pec.fn_carcaca_pesagem_registro()
 /
+-- A lot's weighing begins when its first carcass is stored.
+CREATE FUNCTION zepra_pec.fn_carcaca_pesagem_inicio() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE zepra_pec.lote_abate SET data_inicio = LOCALTIMESTAMP(0)
+  WHERE id_lote_abate = NEW.id_lote_abate AND data_inicio IS NULL;
+  RETURN NULL;
+END
+$$
+/
+CREATE TRIGGER trg_carcaca_pesagem_inicio AFTER INSERT ON zepra_pec.carcaca_pesagem
+  FOR EACH ROW EXECUTE FUNCTION zepra_pec.fn_carcaca_pesagem_inicio()
+/
 -- A stored side gets its stock current-account entry (product of the species).
 CREATE FUNCTION zepra_pec.fn_carcaca_pesagem_estoque() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE

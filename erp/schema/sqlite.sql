@@ -25,3 +25,10 @@ BEGIN
     LIMIT 1);
 END
 /
+-- A lot's weighing begins when its first carcass is stored.
+CREATE TRIGGER zepra_pec.trg_carcaca_pesagem_inicio AFTER INSERT ON carcaca_pesagem
+BEGIN
+  UPDATE lote_abate SET data_inicio = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')
+  WHERE id_lote_abate = NEW.id_lote_abate AND data_inicio IS NULL;
+END
+/

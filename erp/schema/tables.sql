@@ -709,7 +709,9 @@ CREATE TABLE zepra_pec.registro_abate (
   usuario_segunda_via VARCHAR(100),
   PRIMARY KEY (id_registro_abate),
   FOREIGN KEY (id_lote_abate) REFERENCES zepra_pec.lote_abate (id_lote_abate),
-  FOREIGN KEY (id_carcaca_pesagem) REFERENCES zepra_pec.carcaca_pesagem (id_carcaca_pesagem),
+  -- A deleted carcass (a reversed side 1) releases its animal, which waits
+  -- to be weighed again.
+  FOREIGN KEY (id_carcaca_pesagem) REFERENCES zepra_pec.carcaca_pesagem (id_carcaca_pesagem) ON DELETE SET NULL,
   FOREIGN KEY (id_especie) REFERENCES zepra_pec.especie_gado (id_especie_gado),
   FOREIGN KEY (id_tipificacao) REFERENCES zepra_pec.tipificacao_gado (id_tipificacao_gado),
   FOREIGN KEY (id_tipificacao_b) REFERENCES zepra_pec.tipificacao_gado (id_tipificacao_gado),
@@ -1146,7 +1148,7 @@ CREATE TABLE zepra_pec.diario_pesagem (
 );
 CREATE INDEX ix_diario_pesagem_carcaca ON zepra_pec.diario_pesagem (id_carcaca_pesagem);
 -- The plant panel reads the entries of the day's lots, lot by lot.
-CREATE INDEX ix_diario_pesagem_lote ON zepra_pec.diario_pesagem (id_lote_abate, data_hora);
+CREATE INDEX ix_diario_pesagem_lote ON zepra_pec.diario_pesagem (id_lote_abate, data_hora, evento);
 
 -- The head of each chain: its last sequence and hash, the row a station's
 -- appends lock, so two processes of one station never fork its chain.

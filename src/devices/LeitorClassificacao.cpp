@@ -22,7 +22,10 @@ QString apara(const QString &texto)
 LeitorClassificacao::LeitorClassificacao(ComDataPacket &pacotes, QSerialPort *porta, QObject *parent)
     : QObject(parent), m_porta(porta)
 {
-    pacotes.setStopString(QStringLiteral("\r"));
+    // Lines may end with CR, LF or both: the port's text is taken as it
+    // comes and cut here.
+    pacotes.setStartString(QString());
+    pacotes.setStopString(QString());
     connect(&pacotes, &ComDataPacket::packet, this, &LeitorClassificacao::recebe);
 }
 
@@ -46,6 +49,26 @@ LeitorClassificacao::Mensagem LeitorClassificacao::interpreta(const QString &pac
 
 void LeitorClassificacao::recebe(const QString &pacote)
 {
+    m_linha += pacote;
+    for (;;) {
+        qsizetype fim = 0;
+        while (fim < m_linha.size() && m_linha.at(fim) != QLatin1Char('\r') && m_linha.at(fim) != QLatin1Char('\n'))
+            ++fim;
+        if (fim == m_linha.size())
+            break;
+        const QString linha = m_linha.left(fim);
+        m_linha.remove(0, fim + 1);
+        // The line feed of a CR LF, or a blank line: no message.
+        if (!apara(linha).isEmpty())
+            trataLinha(linha);
+    }
+    if (m_linha.size() > tamanhoMaximoLinha)
+        m_linha.clear();
+}
+
+void LeitorClassificacao::trataLinha(const QString &pacote)
+{
+    Q_EMIT linhaRecebida(pacote);
     const Mensagem m = interpreta(pacote, m_tamanho ? m_tamanho() : 0);
     // The buffers are emptied whatever the message said.
     if (m_porta && m_porta->isOpen())

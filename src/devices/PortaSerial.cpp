@@ -3,6 +3,7 @@
 #include "MapaPortas.h"
 #include "OperatorUi.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <algorithm>
@@ -135,32 +136,79 @@ QString PortaSerial::secao() const
     return objectName().isEmpty() ? QStringLiteral("ComPort") : objectName();
 }
 
+QList<std::pair<QString, QString>> PortaSerial::chaves() const
+{
+    QList<std::pair<QString, QString>> valores;
+    valores.append({QStringLiteral("Port"), m_porta});
+    if (velocidadeConhecida(m_velocidade)) {
+        valores.append({QStringLiteral("BaudRate"), QString::number(m_velocidade)});
+    } else {
+        valores.append({QStringLiteral("BaudRate"), QStringLiteral("Custom")});
+        valores.append({QStringLiteral("CustomBaudRate"), QString::number(m_velocidade)});
+    }
+    valores.append({QStringLiteral("StopBits"), m_bitsParada == Um        ? QStringLiteral("1")
+                                                : m_bitsParada == UmEMeio ? QStringLiteral("1.5")
+                                                                          : QStringLiteral("2")});
+    valores.append({QStringLiteral("DataBits"), QString::number(m_bitsDados)});
+    for (const NomeParidade &p : nomesParidade)
+        if (p.paridade == m_paridade)
+            valores.append({QStringLiteral("Parity"), QString::fromLatin1(p.nome)});
+    for (const NomeFluxo &f : nomesFluxo)
+        if (f.fluxo == m_fluxo)
+            valores.append({QStringLiteral("FlowControl"), QString::fromLatin1(f.nome)});
+    return valores;
+}
+
 void PortaSerial::gravaConfiguracao(const QString &arquivo) const
 {
     if (arquivo.isEmpty())
         return;
     QSettings ini(arquivo, QSettings::IniFormat);
     ini.beginGroup(secao());
-    ini.setValue(QStringLiteral("Port"), m_porta);
-    if (velocidadeConhecida(m_velocidade)) {
-        ini.setValue(QStringLiteral("BaudRate"), QString::number(m_velocidade));
-        ini.remove(QStringLiteral("CustomBaudRate"));
-    } else {
-        ini.setValue(QStringLiteral("BaudRate"), QStringLiteral("Custom"));
-        ini.setValue(QStringLiteral("CustomBaudRate"), QString::number(m_velocidade));
-    }
-    ini.setValue(QStringLiteral("StopBits"),
-                 m_bitsParada == Um ? QStringLiteral("1") : m_bitsParada == UmEMeio ? QStringLiteral("1.5")
-                                                                                     : QStringLiteral("2"));
-    ini.setValue(QStringLiteral("DataBits"), QString::number(m_bitsDados));
-    for (const NomeParidade &p : nomesParidade)
-        if (p.paridade == m_paridade)
-            ini.setValue(QStringLiteral("Parity"), QString::fromLatin1(p.nome));
-    for (const NomeFluxo &f : nomesFluxo)
-        if (f.fluxo == m_fluxo)
-            ini.setValue(QStringLiteral("FlowControl"), QString::fromLatin1(f.nome));
+    ini.remove(QStringLiteral("CustomBaudRate"));
+    for (const auto &[chave, valor] : chaves())
+        ini.setValue(chave, valor);
     ini.endGroup();
     ini.sync();
+}
+
+void PortaSerial::acrescentaConfiguracao(const QString &arquivo) const
+{
+    if (arquivo.isEmpty())
+        return;
+    const QByteArray fimDeLinha("\r\n");
+    QByteArray texto;
+    {
+        QFile existente(arquivo);
+        if (existente.exists() && existente.open(QIODevice::ReadOnly))
+            texto = existente.readAll();
+    }
+    // The lines of the file without an earlier section of this port; a
+    // last line without a line end (the port dialog's) gets one.
+    const QByteArray cabecalho = '[' + secao().toUtf8() + ']';
+    QList<QByteArray> linhas = texto.split('\n');
+    linhas.removeLast(); // what follows the last line end: kept below
+    QByteArray mantido;
+    bool naSecao = false;
+    const auto mantem = [&](const QByteArray &linha, const QByteArray &fim) {
+        const QByteArray limpa = linha.trimmed();
+        if (limpa.startsWith('['))
+            naSecao = limpa.compare(cabecalho, Qt::CaseInsensitive) == 0;
+        if (!naSecao)
+            mantido += linha + fim;
+    };
+    for (const QByteArray &linha : std::as_const(linhas))
+        mantem(linha, QByteArray("\n"));
+    const qsizetype fimUltima = texto.lastIndexOf('\n') + 1;
+    if (fimUltima < texto.size())
+        mantem(texto.mid(fimUltima), fimDeLinha);
+
+    QByteArray secaoNova = cabecalho + fimDeLinha;
+    for (const auto &[chave, valor] : chaves())
+        secaoNova += chave.toUtf8() + '=' + valor.toUtf8() + fimDeLinha;
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(mantido + secaoNova);
 }
 
 bool PortaSerial::carregaConfiguracao(const QString &arquivo)

@@ -51,6 +51,12 @@ public:
     // The INI section of this port; errors are ignored, an empty file name
     // writes nothing.
     void gravaConfiguracao(const QString &arquivo) const;
+    // The same section added to a file that holds other text (the working
+    // directory's PORT.INI, whose first line is the label graphics' port):
+    // every line of the file is kept, an earlier section of this port is
+    // replaced, and the section goes after the last line, on a new line.
+    // Errors are ignored, an empty file name writes nothing.
+    void acrescentaConfiguracao(const QString &arquivo) const;
     // Loads the section when the file has it; false otherwise.  A port name
     // that MapaPortas::aceitaNomeDeArquivo refuses (a path the deployment's
     // port map does not name) refuses the whole section: the port is left
@@ -65,6 +71,8 @@ Q_SIGNALS:
 
 private:
     QString secao() const;
+    // The section's keys and values, in the order they are written.
+    QList<std::pair<QString, QString>> chaves() const;
 
     QString m_porta;
     qint32 m_velocidade = 2400;

@@ -83,6 +83,7 @@ struct FotoPlanta::Dados {
     };
 
     QDateTime agora;
+    bool inteiro = true;   // the whole day read, not only what may have changed
     QDateTime dia;
     QDateTime amanha;
     QList<Lote> lotes;
@@ -125,50 +126,37 @@ FotoPlanta::FotoPlanta(TDataModule_Library &dataModule, const LimitesPainel &lim
                              "ORDER BY O.ID_LINHA_PRODUCAO, L.SEQUENCIA, L.ID_LOTE_ABATE")
                   .arg(doDia)),
       m_carcacas(dataModule,
-                 QStringLiteral("SELECT /*PRG# 7190*/ K.ID_LOTE_ABATE, COUNT(*) AS PESADAS,\n"
+                 QStringLiteral("SELECT /*PRG# 7190*/ K.ID_LOTE_ABATE, K.ID_CLASSIFICACAO_PESAGEM, COUNT(*) AS PESADAS,\n"
                                 "  SUM(CASE WHEN %1 THEN 1 ELSE 0 END) AS COMPLETAS,\n"
                                 "  SUM(CASE WHEN %1 THEN K.PESO1 + COALESCE(K.PESO2, 0) ELSE 0 END) AS PESO\n"
                                 "FROM zepra_pec.carcaca_pesagem K\n"
                                 "JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = K.ID_LOTE_ABATE\n"
                                 "LEFT JOIN zepra_pec.especie_gado E ON E.ID_ESPECIE_GADO = K.ID_ESPECIE_GADO\n"
-                                "WHERE %2\n"
-                                "GROUP BY K.ID_LOTE_ABATE")
+                                "WHERE %2 AND (L.DATA_ENCERRAMENTO IS NULL OR :todos = 1)\n"
+                                "GROUP BY K.ID_LOTE_ABATE, K.ID_CLASSIFICACAO_PESAGEM")
                      .arg(carcacaCompleta, doDia)),
       m_diario(dataModule,
-               QStringLiteral("SELECT /*PRG# 7190*/ D.ID_LOTE_ABATE, MIN(D.DATA_HORA) AS PRIMEIRA, MAX(D.DATA_HORA) AS ULTIMA,\n"
-                              "  SUM(CASE WHEN %1 AND D.DATA_HORA > :recente THEN 1 ELSE 0 END) AS RECENTES,\n"
-                              "  SUM(CASE WHEN %1 THEN 1 ELSE 0 END) AS COMPLETAS\n"
+               QStringLiteral("SELECT /*PRG# 7190*/ D.ID_LOTE_ABATE, SUBSTR({texto:D.DATA_HORA}, 1, 10) AS DIA, %1 AS FATIA,\n"
+                              "  MAX(CASE WHEN D.DATA_HORA >= :dia2 THEN 1 ELSE 0 END) AS DO_DIA,\n"
+                              "  MIN(D.DATA_HORA) AS PRIMEIRA, MAX(D.DATA_HORA) AS ULTIMA,\n"
+                              "  SUM(CASE WHEN %2 AND D.DATA_HORA > :recente THEN 1 ELSE 0 END) AS RECENTES,\n"
+                              "  SUM(CASE WHEN %2 THEN 1 ELSE 0 END) AS COMPLETAS,\n"
+                              "  SUM(CASE WHEN D.EVENTO = 'CARCACA' THEN 2 ELSE 1 END) AS BANDAS\n"
                               "FROM zepra_pec.diario_pesagem D\n"
                               "JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = D.ID_LOTE_ABATE\n"
-                              "WHERE %2 AND %3 AND D.DATA_HORA <= :agora\n"
-                              "GROUP BY D.ID_LOTE_ABATE")
-                   .arg(completaCarcaca, doDia, eventosBanda)),
-      m_classesLote(dataModule,
-                    QStringLiteral("SELECT /*PRG# 7190*/ K.ID_LOTE_ABATE, K.ID_CLASSIFICACAO_PESAGEM, COUNT(*) AS CARCACAS\n"
-                                   "FROM zepra_pec.carcaca_pesagem K\n"
-                                   "JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = K.ID_LOTE_ABATE\n"
-                                   "WHERE %1 AND K.ID_CLASSIFICACAO_PESAGEM IS NOT NULL\n"
-                                   "GROUP BY K.ID_LOTE_ABATE, K.ID_CLASSIFICACAO_PESAGEM")
-                        .arg(doDia)),
+                              "WHERE %3 AND %4 AND D.DATA_HORA <= :agora AND D.DATA_HORA >= :desde\n"
+                              "GROUP BY D.ID_LOTE_ABATE, SUBSTR({texto:D.DATA_HORA}, 1, 10), %1")
+                   .arg(fatiaDiario, completaCarcaca, doDia, eventosBanda)),
       m_classes(dataModule,
                 QStringLiteral("SELECT /*PRG# 7190*/ ID_CLASSIFICACAO_PESAGEM, DESCRICAO, PESO_INICIAL, PESO_FINAL, CODIGO_EMPRESA,\n"
                                "  ID_ESPECIE_GADO, ATIVO\n"
                                "FROM zepra_pec.classificacao_pesagem\n"
                                "ORDER BY CODIGO_EMPRESA, ID_ESPECIE_GADO, PESO_INICIAL, ID_CLASSIFICACAO_PESAGEM")),
-      m_fluxo(dataModule,
-              QStringLiteral("SELECT /*PRG# 7190*/ O.ID_LINHA_PRODUCAO, %1 AS FATIA,\n"
-                             "  SUM(CASE WHEN D.EVENTO = 'CARCACA' THEN 2 ELSE 1 END) AS BANDAS\n"
-                             "FROM zepra_pec.diario_pesagem D\n"
-                             "JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = D.ID_LOTE_ABATE\n"
-                             "JOIN zepra_pec.ordem_compra_gado O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO\n"
-                             "WHERE %2 AND %3 AND D.DATA_HORA >= :dia2 AND D.DATA_HORA <= :agora\n"
-                             "GROUP BY O.ID_LINHA_PRODUCAO, %1")
-                  .arg(fatiaDiario, doDia, eventosBanda)),
       m_diferencas(dataModule,
                    QStringLiteral("SELECT /*PRG# 7190*/ K.ID_CARCACA_PESAGEM, K.ID_LOTE_ABATE, K.CARCACA1, K.CARCACA2, K.PESO1, K.PESO2\n"
                                   "FROM zepra_pec.carcaca_pesagem K\n"
                                   "JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = K.ID_LOTE_ABATE\n"
-                                  "WHERE %1 AND K.PESO1 > 0 AND K.PESO2 > 0\n"
+                                  "WHERE %1 AND (L.DATA_ENCERRAMENTO IS NULL OR :todos = 1) AND K.PESO1 > 0 AND K.PESO2 > 0\n"
                                   "  AND ABS(K.PESO1 - K.PESO2) * 100 > :pct * (CASE WHEN K.PESO1 > K.PESO2 THEN K.PESO1 ELSE K.PESO2 END)\n"
                                   "ORDER BY K.ID_LOTE_ABATE, K.CARCACA1")
                        .arg(doDia)),
@@ -251,31 +239,87 @@ void FotoPlanta::leLotes(Dados &d)
 
 void FotoPlanta::leCarcacas(Dados &d)
 {
-    m_carcacas.bind(QStringLiteral("dia"), d.dia).bind(QStringLiteral("amanha"), d.amanha);
+    if (d.inteiro)
+        m_somasFechados.clear();
+    m_carcacas.bind(QStringLiteral("dia"), d.dia).bind(QStringLiteral("amanha"), d.amanha).bind(QStringLiteral("todos"), d.inteiro ? 1 : 0);
     roda(m_carcacas);
-    while (m_carcacas.next()) {
-        if (Dados::Lote *lote = d.lote(m_carcacas.value(QStringLiteral("ID_LOTE_ABATE")))) {
-            lote->pesadas = m_carcacas.value(QStringLiteral("PESADAS")).toInt();
-            lote->completas = m_carcacas.value(QStringLiteral("COMPLETAS")).toInt();
-            lote->peso = m_carcacas.value(QStringLiteral("PESO")).toDouble();
-        }
+    QList<SomaCarcacas> somas;
+    while (m_carcacas.next())
+        somas.append({m_carcacas.value(QStringLiteral("ID_LOTE_ABATE")).toLongLong(),
+                      m_carcacas.value(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")),
+                      m_carcacas.value(QStringLiteral("PESADAS")).toInt(), m_carcacas.value(QStringLiteral("COMPLETAS")).toInt(),
+                      m_carcacas.value(QStringLiteral("PESO")).toDouble()});
+    const auto soma = [&](const SomaCarcacas &s) {
+        Dados::Lote *lote = d.lote(s.lote);
+        if (!lote)
+            return;
+        lote->pesadas += s.pesadas;
+        lote->completas += s.completas;
+        lote->peso += s.peso;
+        if (!s.classe.isNull())
+            lote->classes[s.classe.toLongLong()] += s.pesadas;
+    };
+    for (const SomaCarcacas &s : std::as_const(somas)) {
+        soma(s);
+        if (d.inteiro && m_lotesFechados.contains(s.lote))
+            m_somasFechados.append(s);
+    }
+    // A lot opened again since was read above.
+    if (!d.inteiro) {
+        for (const SomaCarcacas &s : std::as_const(m_somasFechados))
+            if (const Dados::Lote *lote = d.lote(s.lote); lote && lote->encerrado)
+                soma(s);
     }
 }
 
 void FotoPlanta::leDiario(Dados &d)
 {
+    // From where the sums are read again: the whole day's lots, or the
+    // five minutes that hold the last snapshot's time less twenty minutes
+    // (the fifteen of the rate and room for a station's late clock).
+    QDateTime desde(QDate(1900, 1, 1), QTime(0, 0));
+    if (d.inteiro) {
+        m_fatias.clear();
+    } else {
+        const QDateTime antes = m_lidoAte.addSecs(-20 * 60);
+        desde = QDateTime(antes.date(), QTime(antes.time().hour(), antes.time().minute() / 5 * 5));
+        for (auto it = m_fatias.begin(); it != m_fatias.end();)
+            it = it->primeira >= desde ? m_fatias.erase(it) : std::next(it);
+    }
+    m_lidoAte = d.agora;
+
     m_diario.bind(QStringLiteral("dia"), d.dia)
         .bind(QStringLiteral("amanha"), d.amanha)
+        .bind(QStringLiteral("dia2"), d.dia)
         .bind(QStringLiteral("recente"), d.agora.addSecs(-15 * 60))
-        .bind(QStringLiteral("agora"), d.agora);
+        .bind(QStringLiteral("agora"), d.agora)
+        .bind(QStringLiteral("desde"), desde);
     roda(m_diario);
     while (m_diario.next()) {
-        if (Dados::Lote *lote = d.lote(m_diario.value(QStringLiteral("ID_LOTE_ABATE")))) {
-            lote->primeiraBanda = m_diario.dateTime(QStringLiteral("PRIMEIRA"));
-            lote->ultimaBanda = m_diario.dateTime(QStringLiteral("ULTIMA"));
-            lote->completasRecentes = m_diario.value(QStringLiteral("RECENTES")).toInt();
-            lote->completasDiario = m_diario.value(QStringLiteral("COMPLETAS")).toInt();
-        }
+        const ChaveFatia chave{m_diario.value(QStringLiteral("ID_LOTE_ABATE")).toLongLong(),
+                               m_diario.value(QStringLiteral("DIA")).toString(), m_diario.value(QStringLiteral("FATIA")).toInt()};
+        m_fatias.insert(chave, Fatia{m_diario.dateTime(QStringLiteral("PRIMEIRA")), m_diario.dateTime(QStringLiteral("ULTIMA")),
+                                     m_diario.value(QStringLiteral("COMPLETAS")).toInt(),
+                                     m_diario.value(QStringLiteral("BANDAS")).toInt(),
+                                     m_diario.value(QStringLiteral("DO_DIA")).toInt() == 1});
+        // Read again at every snapshot, as the fifteen minutes move on.
+        if (Dados::Lote *lote = d.lote(std::get<0>(chave)))
+            lote->completasRecentes += m_diario.value(QStringLiteral("RECENTES")).toInt();
+    }
+
+    for (auto it = m_fatias.constBegin(); it != m_fatias.constEnd(); ++it) {
+        const auto &[idLote, dia, fatia] = it.key();
+        Dados::Lote *lote = d.lote(idLote);
+        if (!lote)
+            continue;
+        if (!lote->primeiraBanda.isValid() || it->primeira < lote->primeiraBanda)
+            lote->primeiraBanda = it->primeira;
+        if (!lote->ultimaBanda.isValid() || it->ultima > lote->ultimaBanda)
+            lote->ultimaBanda = it->ultima;
+        lote->completasDiario += it->completas;
+        // The sides per line and five minutes of the day.
+        if (it->doDia)
+            d.fluxo[lote->linha][fatia] += it->bandas;
     }
 }
 
@@ -291,33 +335,18 @@ void FotoPlanta::leClasses(Dados &d)
                           m_classes.value(QStringLiteral("ID_ESPECIE_GADO")).toLongLong(),
                           m_classes.value(QStringLiteral("ATIVO")).isNull() || m_classes.value(QStringLiteral("ATIVO")).toInt() == 1});
     }
-    m_classesLote.bind(QStringLiteral("dia"), d.dia).bind(QStringLiteral("amanha"), d.amanha);
-    roda(m_classesLote);
-    while (m_classesLote.next()) {
-        if (Dados::Lote *lote = d.lote(m_classesLote.value(QStringLiteral("ID_LOTE_ABATE"))))
-            lote->classes.insert(m_classesLote.value(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")).toLongLong(),
-                                 m_classesLote.value(QStringLiteral("CARCACAS")).toInt());
-    }
-}
-
-void FotoPlanta::leFluxo(Dados &d)
-{
-    m_fluxo.bind(QStringLiteral("dia"), d.dia)
-        .bind(QStringLiteral("amanha"), d.amanha)
-        .bind(QStringLiteral("dia2"), d.dia)
-        .bind(QStringLiteral("agora"), d.agora);
-    roda(m_fluxo);
-    while (m_fluxo.next())
-        d.fluxo[m_fluxo.value(QStringLiteral("ID_LINHA_PRODUCAO")).toLongLong()][m_fluxo.value(QStringLiteral("FATIA")).toInt()] +=
-            m_fluxo.value(QStringLiteral("BANDAS")).toInt();
 }
 
 void FotoPlanta::leDiferencas(Dados &d)
 {
+    if (d.inteiro)
+        m_diferencasFechados.clear();
     m_diferencas.bind(QStringLiteral("dia"), d.dia)
         .bind(QStringLiteral("amanha"), d.amanha)
+        .bind(QStringLiteral("todos"), d.inteiro ? 1 : 0)
         .bind(QStringLiteral("pct"), m_limites.diferencaBandasPct);
     roda(m_diferencas);
+    QList<QJsonObject> alertas;
     while (m_diferencas.next()) {
         const Dados::Lote *lote = d.lote(m_diferencas.value(QStringLiteral("ID_LOTE_ABATE")));
         if (!lote)
@@ -327,7 +356,7 @@ void FotoPlanta::leDiferencas(Dados &d)
         const double pct = arredonda(100.0 * std::abs(peso1 - peso2) / std::max(peso1, peso2), 1);
         const QString numeros = QStringLiteral("%1/%2").arg(m_diferencas.value(QStringLiteral("CARCACA1")).toString(),
                                                              m_diferencas.value(QStringLiteral("CARCACA2")).toString());
-        d.alertas.append(QJsonObject{
+        alertas.append(QJsonObject{
             {QStringLiteral("tipo"), QStringLiteral("diferenca_bandas")},
             {QStringLiteral("linha"), lote->linha},
             {QStringLiteral("lote"), lote->id},
@@ -342,7 +371,22 @@ void FotoPlanta::leDiferencas(Dados &d)
                  .arg(numeros, lote->numero.toString(), FormatoNumero(mascaraPeso, peso1), FormatoNumero(mascaraPeso, peso2),
                       FormatoNumero(mascaraPeso, pct), FormatoNumero(mascaraPeso, m_limites.diferencaBandasPct))},
         });
+        if (d.inteiro && m_lotesFechados.contains(lote->id))
+            m_diferencasFechados.append(alertas.last());
     }
+    if (!d.inteiro) {
+        for (const QJsonObject &a : std::as_const(m_diferencasFechados))
+            if (const Dados::Lote *lote = d.lote(a[QStringLiteral("lote")].toVariant()); lote && lote->encerrado)
+                alertas.append(a);
+    }
+    // In the lots' order, and each lot's in its side numbers'.
+    const auto chave = [&](const QJsonObject &a) {
+        const Dados::Lote *lote = d.lote(a[QStringLiteral("lote")].toVariant());
+        return std::pair(lote ? d.indice.value(lote->id) : 0, a[QStringLiteral("carcaca1")].toInteger());
+    };
+    std::stable_sort(alertas.begin(), alertas.end(), [&](const QJsonObject &a, const QJsonObject &b) { return chave(a) < chave(b); });
+    for (const QJsonObject &a : std::as_const(alertas))
+        d.alertas.append(a);
 }
 
 QJsonObject FotoPlanta::linha(Dados &d, qlonglong idLinha, const QString &descricao)
@@ -429,10 +473,24 @@ QJsonObject FotoPlanta::calcula(const QDateTime &agora)
     d.dia = agora.date().startOfDay();
     d.amanha = d.dia.addDays(1);
     leLotes(d);
+    // The whole day is read again every five minutes, on a new day, when the
+    // time goes back and when a lot has been closed since: in between, the
+    // journal's last minutes and the open lots' carcasses.
+    bool fechadoDepois = false;
+    for (const Dados::Lote &lote : std::as_const(d.lotes))
+        fechadoDepois = fechadoDepois || (lote.encerrado && !m_lotesFechados.contains(lote.id));
+    d.inteiro = fechadoDepois || !m_inteiroEm.isValid() || m_inteiroEm.date() != agora.date() || agora < m_lidoAte
+                || m_inteiroEm.secsTo(agora) >= 300;
+    if (d.inteiro) {
+        m_inteiroEm = agora;
+        m_lotesFechados.clear();
+        for (const Dados::Lote &lote : std::as_const(d.lotes))
+            if (lote.encerrado)
+                m_lotesFechados.insert(lote.id);
+    }
     leCarcacas(d);
     leDiario(d);
     leClasses(d);
-    leFluxo(d);
 
     QJsonArray lotes;
     for (Dados::Lote &lote : d.lotes) {

@@ -6,6 +6,10 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QMap>
+#include <QSet>
+
+#include <tuple>
 
 #include <memory>
 
@@ -22,6 +26,14 @@ class TDataModule_Library;
 // with its time): "since the lot began" is from the lot's first side, the
 // rates count the carcasses whose weighing an entry completed (side 2, a
 // carcass stored whole, the one side of a species weighed once).
+//
+// What does not change is kept between snapshots: the journal is
+// append-only and its entries carry the time they were stored, so its sums
+// per lot and five minutes are read again only for the last twenty minutes
+// or so; a closed lot's carcasses are read once.  The whole day is read
+// again every five minutes (a closed lot's carcasses changed by the ERP
+// show by then), on a new day, when the time goes back and when a lot has
+// been closed since.
 class FotoPlanta
 {
 public:
@@ -43,11 +55,19 @@ public:
 
 private:
     struct Dados;
+    // The journal's sums of one lot in one five minutes (of the day or not).
+    struct Fatia {
+        QDateTime primeira;
+        QDateTime ultima;
+        int completas = 0;
+        int bandas = 0;
+        bool doDia = false;
+    };
+    using ChaveFatia = std::tuple<qlonglong, QString, int>; // lot, date, slot
     void leLotes(Dados &d);
     void leCarcacas(Dados &d);
     void leDiario(Dados &d);
     void leClasses(Dados &d);
-    void leFluxo(Dados &d);
     void leDiferencas(Dados &d);
     QJsonObject linha(Dados &d, qlonglong idLinha, const QString &descricao);
     Query &roda(Query &q);
@@ -61,11 +81,23 @@ private:
     Query m_lotes;
     Query m_carcacas;
     Query m_diario;
-    Query m_classesLote;
     Query m_classes;
-    Query m_fluxo;
     Query m_diferencas;
     Query m_ultimas;
+    // The carcass sums of a lot and weight class.
+    struct SomaCarcacas {
+        qlonglong lote = 0;
+        QVariant classe;
+        int pesadas = 0;
+        int completas = 0;
+        double peso = 0.0;
+    };
+    QMap<ChaveFatia, Fatia> m_fatias;
+    QSet<qlonglong> m_lotesFechados;          // closed at the last whole read
+    QList<SomaCarcacas> m_somasFechados;      // their sums, and their uneven carcasses
+    QList<QJsonObject> m_diferencasFechados;
+    QDateTime m_lidoAte;   // the time of the last snapshot
+    QDateTime m_inteiroEm; // of the last whole read
     Query m_lote;
     Query m_carcacasLote;
 };

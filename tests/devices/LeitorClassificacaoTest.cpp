@@ -68,6 +68,9 @@ TEST(LeitorClassificacao, TheReaderOnItsPortSignalsEachMessageOfTheRightLength)
     } casos[] = {
         {"1 0012\r\n", 1, 0, Campo::Especie, 12},
         {"3 0002\r", 1, 0, Campo::Qualidade, 2},
+        // A line feed alone ends a line too.
+        {"2 0007\n", 1, 0, Campo::Destino, 7},
+        {"\r\n3 0004\n", 1, 0, Campo::Qualidade, 4},
         {"1 12\r", 0, 0, Campo::Nenhum, 0},
         {"7 0001\r", 1, 0, Campo::Nenhum, 0},
         {"1 AB12\r", 0, 1, Campo::Nenhum, 0},
@@ -79,11 +82,11 @@ TEST(LeitorClassificacao, TheReaderOnItsPortSignalsEachMessageOfTheRightLength)
         SCOPED_TRACE(c.enviado.toStdString());
         lidas.clear();
         invalidas.clear();
-        QSignalSpy pacote(&pacotes, &ComDataPacket::packet);
+        QSignalSpy linha(&leitor, &LeitorClassificacao::linhaRecebida);
         terminal.escreve(c.enviado);
-        // A line's end delivers its packet; half a line waits for the rest.
+        // A line's end delivers its message; half a line waits for the rest.
         if (c.enviado.endsWith('\r') || c.enviado.endsWith('\n'))
-            ASSERT_TRUE(pacote.wait(5000));
+            ASSERT_TRUE(linha.wait(5000));
         EXPECT_EQ(lidas.size(), c.lidas);
         EXPECT_EQ(invalidas.size(), c.invalidas);
         if (c.lidas == 1) {

@@ -130,6 +130,30 @@ TEST_P(ErrorFormTest, ScreenshotsOfTheErrorFormAndTheMessage)
     EXPECT_EQ(text, QStringLiteral("Animal fora da sequência de abate!"));
 }
 
+TEST_P(ErrorFormTest, TheStandardMessageOfTheLogicIsTheStandardMessageDialog)
+{
+    QString objeto;
+    QString texto;
+    int tamanho = 0;
+    bool noTopo = false;
+    whenModal([&](QWidget *w) {
+        objeto = w->objectName();
+        auto *mensagem = w->findChild<QLabel *>(QStringLiteral("lblMsg"));
+        ASSERT_NE(mensagem, nullptr);
+        texto = mensagem->text();
+        tamanho = mensagem->font().pointSize();
+        noTopo = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        w->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    OperatorUi::current().standardMessage(QStringLiteral("Atenção! O Animal Sequência 201 não pertence à Linha de Produção "
+                                                         "Selecionada."),
+                                          15, true);
+    EXPECT_EQ(objeto, QStringLiteral("F_MensagemPadrao"));
+    EXPECT_EQ(texto, QStringLiteral("Atenção! O Animal Sequência 201 não pertence à Linha de Produção Selecionada."));
+    EXPECT_EQ(tamanho, 15);
+    EXPECT_TRUE(noTopo);
+}
+
 TEST_P(ErrorFormTest, MessagesBreakTheirLinesWhereTheTextSaysCarriageReturn)
 {
     // A failed side joins the station's sentence and the connection's with

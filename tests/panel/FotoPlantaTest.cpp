@@ -218,6 +218,44 @@ TEST_P(FotoPlantaTest, TheJournalIsVerifiedAtMostOncePerInterval)
     }
 }
 
+TEST_P(FotoPlantaTest, ASnapshotThatReadsOnlyWhatMayHaveChangedEqualsOneThatReadsItAll)
+{
+    FotoPlanta continua(*dataModule, LimitesPainel{});
+    continua.calcula(agora);
+    const struct {
+        int segundos;     // after 10:00
+        double peso1, peso2;
+        const char *lote; // a statement on the lots before
+    } casos[] = {
+        {60, 131, 129, nullptr},
+        {90, 0, 0, nullptr},
+        {100, 0, 0, "UPDATE zepra_pec.lote_abate SET data_encerramento = NULL WHERE id_lote_abate = 101"},
+        {120, 0, 0, "UPDATE zepra_pec.lote_abate SET data_encerramento = data WHERE id_lote_abate = 101"},
+        {150, 0, 0, "UPDATE zepra_pec.carcaca_pesagem SET id_classificacao_pesagem = 12 WHERE id_lote_abate = 102 AND carcaca1 = 1"},
+        {200, 150, 149, nullptr},
+        {240, 0, 0, "UPDATE zepra_pec.lote_abate SET data_encerramento = NULL WHERE id_lote_abate = 101"},
+        {400, 0, 0, nullptr},
+        {1500, 120, 121, nullptr},
+        {1530, 0, 0, nullptr},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.segundos);
+        const QDateTime quando = agora.addSecs(caso.segundos);
+        if (caso.lote)
+            exec(QString::fromLatin1(caso.lote));
+        if (caso.peso1 > 0) {
+            PlantaPainel planta(*dataModule);
+            planta.retoma();
+            planta.carcaca(102, caso.peso1, caso.peso2, quando.addSecs(-20), quando.addSecs(-5), QStringLiteral("LINHA1"));
+            planta.carcaca(201, caso.peso1, caso.peso2, quando.addSecs(-20), quando.addSecs(-5), QStringLiteral("LINHA2"));
+            planta.fechaDiario();
+        }
+        FotoPlanta nova(*dataModule, LimitesPainel{});
+        EXPECT_EQ(QJsonDocument(continua.calcula(quando)).toJson().toStdString(),
+                  QJsonDocument(nova.calcula(quando)).toJson().toStdString());
+    }
+}
+
 ZEPRA_ON_ALL_DATABASES(FotoPlantaTest);
 
 } // namespace

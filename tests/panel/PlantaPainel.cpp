@@ -190,3 +190,20 @@ qlonglong PlantaPainel::diaDeExemplo(const QDate &dia, const QDateTime &dez)
     carcaca(201, 99, 101, as(9, 29), as(9, 29, 30), linha2);
     return desigual;
 }
+
+void PlantaPainel::diaGrande(const QDate &dia)
+{
+    const int lotes = 200, porLote = 100;
+    for (int l = 0; l < lotes; ++l) {
+        const int linha = l % 10 + 1;
+        const int ordem = l / 10;
+        lote(1000 + l, linha, dia, ordem + 1, porLote + 5, 0, ordem < 19);
+        const QDateTime inicio(dia, QTime(6, 0));
+        for (int c = 0; c < porLote; ++c) {
+            const QDateTime lado1 = inicio.addSecs(ordem * 1800 + c * 18);
+            const double p1 = 110 + (c * 7 + l) % 40;
+            const double p2 = c % 50 == 0 ? p1 * 0.8 : p1 - 1.5;
+            carcaca(1000 + l, p1, p2, lado1, lado1.addSecs(9), QStringLiteral("LINHA%1").arg(linha));
+        }
+    }
+}

@@ -50,6 +50,12 @@ public:
     // moved with it).
     qlonglong diaDeExemplo(const QDate &dia, const QDateTime &dez = {});
 
+    // The benchmark's day: 10 lines (after cadastros(10)), 200 lots of 100
+    // carcasses on `dia` (each line's 20 lots one after the other, half an hour
+    // each from 06:00, a carcass every 18 s, every 50th with uneven sides),
+    // the first 19 of each line closed.
+    void diaGrande(const QDate &dia);
+
     // Goes on with a plant filled before: the chain heads, side numbers and ids it holds.
     void retoma();
 

@@ -11,7 +11,9 @@
 #include "ExceptionGuard.h"
 #include "Query.h"
 #include "Transaction.h"
+#include "LadoEmDuvida.h"
 #include "RecordingOperatorUi.h"
+#include "RegistroPesagem.h"
 #include "ServidorPostgres.h"
 
 #include <QProcess>
@@ -75,12 +77,19 @@ protected:
         }
     }
 
+    // The errors shown and the sides reported as failed.
     int erros() const
     {
         int n = 0;
         for (const auto &e : operatorUi.entries)
-            n += e.kind == QLatin1String("error");
+            n += e.kind == QLatin1String("error") || e.text.startsWith(RegistroPesagem::mensagemFalhaPrimeiro())
+                || e.text.startsWith(RegistroPesagem::mensagemFalhaSegundo());
         return n;
+    }
+
+    int gravadosEmDuvida() const
+    {
+        return int(operatorUi.texts().filter(QStringLiteral(" foi gravado: ")).size());
     }
 
     // One side, as the line hands it over, each event under the guard the
@@ -106,8 +115,15 @@ protected:
             if (erros() == antes && (id() != carcaca || e.carcaca().peso() == 0))
                 m_lado2 << carcaca;
         }
-        if (m_estacao.tela.habilitado(C::AbrirPesagem))
+        if (m_estacao.tela.habilitado(C::AbrirPesagem)) {
+            // A side left in doubt is looked up when the weighing opens
+            // again; the station says so when it was stored.
+            const LadoEmDuvida duvida = e.carcaca().duvida();
+            const int gravados = gravadosEmDuvida();
             ExceptionGuard::run([&] { e.comando(EstacaoPesagem::Comando::AbrirPesagem); });
+            if (duvida.pendente() && gravadosEmDuvida() > gravados)
+                (duvida.lado() == 1 ? m_lado1 : m_lado2) << duvida.idCarcaca().toLongLong();
+        }
         return erros() == antes;
     }
 
@@ -163,10 +179,8 @@ TEST_P(QuedaBanco, NothingAcknowledgedIsLostNothingElseIsStoredAndTheStationGoes
     while (linhas.next()) {
         const qlonglong id = linhas.value(0).toLongLong();
         guardadas << id;
-        // No row the station never acknowledged: a side stored by a unit
-        // whose step then failed (the connection went right after the
-        // commit) is acknowledged with the carcass's other side.
-        EXPECT_TRUE(m_lado1.contains(id) || m_lado2.contains(id)) << id;
+        // No row whose side 1 the station did not show as stored.
+        EXPECT_TRUE(m_lado1.contains(id)) << id;
         EXPECT_GT(linhas.value(1).toDouble(), 0) << id;
         if (m_lado2.contains(id)) {
             EXPECT_GT(linhas.value(2).toDouble(), 0) << id;

@@ -1,7 +1,9 @@
 #include "EtiquetasTest.h"
 
+#include "AvisosGravacao.h"
 #include "ControlesEstacao.h"
 #include "EstacaoPesagem.h"
+#include "ImpressoraTcp.h"
 #include "ImpressaoEtiquetasEstacao.h"
 #include "ImpressoraTcp.h"
 #include "ListaLotesFalsa.h"
@@ -159,6 +161,92 @@ TEST_P(EstacaoEtiquetasTest, SimultaneousFinalClassificationLabelsGoToBothPrinte
     impressao->imprimirEtiquetaClassificacaoFinal(estacao->estado().ultima_cabeca);
     EXPECT_EQ(etiquetas(1).size(), 2);
     EXPECT_TRUE(etiquetas(2).isEmpty());
+}
+
+// A label printer that fails once a side is stored: the side stays stored,
+// one warning names the printer's error and the carcass, and the weighing
+// goes on with the next side.
+TEST_P(EstacaoEtiquetasTest, ALabelPrinterThatFailsAfterTheSideIsStoredLeavesTheSideStoredAndTheWeighingOpen)
+{
+    ImpressoraTcp recusa(ImpressoraTcp::Modo::Recusa);
+    struct Caso {
+        const char *nome;
+        QString porta;
+        QString erro;
+    } casos[] = {
+        {"refusing printer", recusa.porta(), QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(recusa.porta())},
+        {"unmapped port", QStringLiteral("LPT9"), QStringLiteral("Problemas ao abrir conexão com a porta LPT9 da impressora !")},
+    };
+    exec("DELETE FROM zepra_pec.registro_abate");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, utiliza_etiquetas_simultaneas = 0, "
+             "quando_imp_etq_carcaca_abate = 'C', porta_impressao_etq_abate = ?",
+             {caso.porta});
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        abre();
+        const auto aviso = [&](int carcaca1) {
+            return AvisosGravacao::mensagem(carcaca1, carcaca1 + 1, {AvisosGravacao::etapaEtiqueta() + QStringLiteral(": ") + caso.erro});
+        };
+        operadorUi.entries.clear();
+        pesa(1, 120.5);
+        EXPECT_EQ(operadorUi.texts(), QStringList{aviso(1)});
+        EXPECT_EQ(scalar("SELECT peso1 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 120.5);
+        EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+
+        operadorUi.entries.clear();
+        pesa(2, 118);
+        EXPECT_EQ(operadorUi.texts(), QStringList{aviso(1)});
+        EXPECT_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 118);
+        EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+
+        // The next carcass is weighed as usual.
+        operadorUi.entries.clear();
+        pesa(1, 121);
+        EXPECT_EQ(operadorUi.texts(), QStringList{aviso(3)});
+        EXPECT_EQ(scalar("SELECT peso1 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 3").toDouble(), 121);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem").toInt(), 2);
+        estacao.reset();
+    }
+}
+
+// The final-classification labels of a stored carcass: printer 1 failing
+// leaves printer 2 its labels; both failing, one warning names both.
+TEST_P(EstacaoEtiquetasTest, OneFailingFinalClassificationPrinterDoesNotStopTheOther)
+{
+    ImpressoraTcp recusa(ImpressoraTcp::Modo::Recusa);
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 0, local_imp_etq_rastreabilidade = 1, "
+         "modo_classificacao_final = 0, utiliza_etiquetas_simultaneas = 1");
+    const QString erro1 = QStringLiteral("Impressora#1: Problemas ao abrir conexão com a porta %1 da impressora !").arg(recusa.porta());
+    struct Caso {
+        const char *nome;
+        QString porta2;
+        QStringList falhas;
+        int etiquetas2;
+    } casos[] = {
+        {"printer 1 fails", QStringLiteral("LPT2"), {erro1}, 1},
+        {"both fail", QStringLiteral("LPT9"), {erro1, QStringLiteral("Impressora#2: Problemas ao abrir conexão com a porta LPT9 da impressora !")}, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("UPDATE zepra_pec.registro_abate SET id_carcaca_pesagem = NULL, imprimiu = 0");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        limpaEtiquetas();
+        abre();
+        tela.escreve(C::Impressora1, recusa.porta());
+        tela.escreve(C::Impressora2, caso.porta2);
+        estacao->impressoraSimultaneaAlterada();
+        pesa(1, 120.5);
+        operadorUi.entries.clear();
+        pesa(2, 118);
+        EXPECT_EQ(operadorUi.texts(),
+                  QStringList{AvisosGravacao::mensagem(1, 2, {AvisosGravacao::etapaClassificacaoFinal() + QStringLiteral(": ")
+                                                              + caso.falhas.join(QLatin1Char('\r'))})});
+        EXPECT_EQ(etiquetas(2).size(), caso.etiquetas2);
+        EXPECT_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 118);
+        EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+        estacao.reset();
+    }
 }
 
 TEST_P(EstacaoEtiquetasTest, OnlyALabelOfPrinter1ThatReachedItsPrinterMarksTheRegister)

@@ -94,6 +94,12 @@ TEST_P(GeradorEtiquetasTest, AFailureShowsItsMessageAndReleasesTheLock)
     ASSERT_TRUE(terminam());
     QStringList mensagens = operadorUi.texts();
     mensagens.sort();
+    // Standard messages, in size 20 with the error sound.
+    for (const RecordingOperatorUi::Entry &entrada : operadorUi.entries) {
+        EXPECT_EQ(entrada.kind, QStringLiteral("standard")) << entrada.text.toStdString();
+        EXPECT_EQ(entrada.fontSize, 20);
+        EXPECT_TRUE(entrada.errorSound);
+    }
     EXPECT_EQ(mensagens,
               (QStringList{QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(desligada.porta()),
                            QStringLiteral("Verifique a existência do Layout Informado(77)!")}));

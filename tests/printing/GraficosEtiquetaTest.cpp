@@ -225,4 +225,24 @@ TEST_P(GraficosEtiquetaTest, GenericIsRefusedForEveryFileAndTsprnGoesToTheDefaul
     EXPECT_EQ(historico().size(), 3);
 }
 
+TEST_P(GraficosEtiquetaTest, ADefaultPrinterThatCannotBeOpenedDeniesAccessToEveryFile)
+{
+    struct Recusa : ImpressoraPadrao {
+        void imprimeTexto(const QString &) override
+        {
+            throw ModuleError(QStringLiteral("Problemas ao abrir a porta TSPRN da impressora !"));
+        }
+    } recusa;
+    ImpressoraPadrao::instala(&recusa);
+    for (const char *porta : {"TSPRN", "PRN"}) {
+        SCOPED_TRACE(porta);
+        QList<ArquivoGrf> arquivos = pacotes.arquivos(QString::fromLatin1(porta));
+        EnvioArquivosGrf envio(QString::fromLatin1(porta), arquivos);
+        EXPECT_EQ(envio.envia(), 3);
+        EXPECT_EQ(envio.log(), (QStringList{"FALHA: Acesso Negado. Arquivo LOGO.GRF", "FALHA: Acesso Negado. Arquivo MARCA.GRF",
+                                            "FALHA: Acesso Negado. Arquivo SIF.GRF"}));
+    }
+    EXPECT_TRUE(historico().isEmpty());
+}
+
 ZEPRA_ON_ALL_DATABASES(GraficosEtiquetaTest);

@@ -38,12 +38,18 @@ TEST(PortaImpressaoGrfTest, ThePortIsTheFirstLineFromItsEighthCharacterTrimmed)
         {"[PORTA]    COM1  \r\n[PORTA] LPT3\r\n", QStringLiteral("COM1")},
         {"[PORTA] tcp://10.0.0.7:9100\n", QStringLiteral("tcp://10.0.0.7:9100")},
         {"[PORTA] ", QString()},
-        {"", QString()},
+        {"[PORTA] LPT2\r\n[ComPortLeitor]\r\nPort=COM8\r\n", QStringLiteral("LPT2")},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.linhas.toStdString());
         escreve(arquivo, caso.linhas);
         EXPECT_EQ(PortaImpressaoGrf::le(arquivo), std::optional<QString>(caso.porta));
+    }
+    // A first line that is not the port's names no port.
+    for (const QByteArray linhas : {QByteArray(), QByteArray("[ComPortLeitor]\r\nPort=COM8\r\n"), QByteArray("LPT2")}) {
+        SCOPED_TRACE(linhas.toStdString());
+        escreve(arquivo, linhas);
+        EXPECT_EQ(PortaImpressaoGrf::le(arquivo), std::nullopt);
     }
 }
 

@@ -1,15 +1,17 @@
 #include "RomaneioEsperado.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 
 namespace RomaneioEsperado {
-
-namespace {
 
 QString caminho(const QString &nome)
 {
     return QStringLiteral(ZEPRA_DADOS_ROMANEIO "/") + nome;
 }
+
+namespace {
 
 struct Marca
 {
@@ -57,10 +59,17 @@ QByteArray le(const QString &nome, const QString &usuario)
 
 QByteArray esperado(const QString &nome, const QByteArray &recebido, const QString &usuario)
 {
-    if (qEnvironmentVariableIntValue("ZEPRA_GRAVA_ESPERADO") == 1) {
+    if (qEnvironmentVariableIsSet("ZEPRA_GRAVA_ESPERADO")) {
         QFile f(caminho(nome));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(escreve(recebido, usuario).toUtf8());
+        const bool gravado = f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                             && f.write(escreve(recebido, usuario).toUtf8()) >= 0;
+        // A file written from what the program printed proves nothing
+        // until someone has checked it against the layout's rules: the run
+        // that wrote it fails.
+        ADD_FAILURE() << (gravado ? "written from the program's output: " : "could not be written: ")
+                      << caminho(nome).toStdString()
+                      << "; check it against the layout's rules (data/romaneio/README.md), then run without "
+                         "ZEPRA_GRAVA_ESPERADO";
     }
     return le(nome, usuario);
 }

@@ -12,10 +12,14 @@ namespace RomaneioEsperado {
 
 QByteArray le(const QString &nome, const QString &usuario);
 QString escreve(const QByteArray &bytes, const QString &usuario);
+// The data file's path.
+QString caminho(const QString &nome);
 
-// The expected bytes of a data file; with ZEPRA_GRAVA_ESPERADO=1 in the
-// environment the file is first written from what was received (to
-// review before it is committed).
+// The expected bytes of a data file.  With ZEPRA_GRAVA_ESPERADO set in the
+// environment the file is first written from what was received and the
+// test fails: a written file is reviewed against the layout's rules
+// (data/romaneio/README.md) before a run without the variable passes.
+// ./test never has it set.
 QByteArray esperado(const QString &nome, const QByteArray &recebido, const QString &usuario);
 
 } // namespace RomaneioEsperado

@@ -13,8 +13,11 @@
 #include "PseudoTerminal.h"
 #include "RelatoriosPagina.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -41,6 +44,38 @@ public:
 class RomaneioEstacaoTest : public RomaneioTest
 {
 };
+
+namespace {
+
+QString nomeGravado()
+{
+    return QStringLiteral("gravado_%1.txt").arg(QCoreApplication::applicationPid());
+}
+
+void gravaEsperado()
+{
+    RomaneioEsperado::esperado(nomeGravado(), "LOTE 500\r\n", QString());
+}
+
+} // namespace
+
+// An expected file written from what the program printed fails the run
+// that wrote it, so it is always reviewed before a run passes with it.
+TEST(RomaneioEsperado, WritingAnExpectedFileFailsTheRun)
+{
+    const QByteArray antes = qgetenv("ZEPRA_GRAVA_ESPERADO");
+    const bool havia = qEnvironmentVariableIsSet("ZEPRA_GRAVA_ESPERADO");
+    qputenv("ZEPRA_GRAVA_ESPERADO", "1");
+    EXPECT_NONFATAL_FAILURE(gravaEsperado(), "check it against the layout's rules");
+    if (havia)
+        qputenv("ZEPRA_GRAVA_ESPERADO", antes);
+    else
+        qunsetenv("ZEPRA_GRAVA_ESPERADO");
+    QFile gravado(RomaneioEsperado::caminho(nomeGravado()));
+    EXPECT_TRUE(gravado.exists());
+    EXPECT_EQ(RomaneioEsperado::le(nomeGravado(), QString()), QByteArray("LOTE 500\r\n"));
+    gravado.remove();
+}
 
 // "&Imprimir Romaneio" with IMPRIME_ROMANEIO_FINAL = 1: header, every
 // carcass of the lot, subtotal and the species-spanning block, in one
@@ -125,6 +160,82 @@ TEST_P(RomaneioEstacaoTest, TheLinesWhileWeighingOfEachTextLayout)
         EXPECT_EQ(relatorio, esperado(QString::fromLatin1(caso.arquivo), relatorio)) << operadorUi.texts().join('|').toStdString();
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE impresso = 0").toInt(), 0);
         fecha();
+    }
+}
+
+// A lot's figures print whole on every text layout and both tapes: a
+// figure wider than its field makes the line longer (tape 1's weight of a
+// lot of 10 t or more), except on the 40 columns of "LAYOUT_E", where the
+// decimals of the arroba average are rounded to fit (18.02 to 18.0, shown
+// as that layout shows plain numbers: "18"); figures that fit print as
+// they always did.
+TEST_P(RomaneioEstacaoTest, ALotsFiguresNeverLoseADigit)
+{
+    struct Lote {
+        const char *nome;
+        int carcacas;        // of 270 kg, and one more of the rest
+        double ultima1, ultima2;
+        QMap<QString, QStringList> linhas; // by layout ("LPT1", "LPT2": the tapes)
+    } lotes[] = {
+        {"9,999.9 kg",
+         36,
+         140,
+         139.9,
+         {{"LAYOUT_B", {"Total Pecas: 00074         9999.9  Kg    Media:   270.27 Kg   18.02 @"}},
+          {"LAYOUT_C", {"Total Pecas: 00074         9999.9  Kg    Media:   270.27 Kg   18.02 @",
+                        "QUANT. DE ANIMAIS :   00037 TOTAL :    9999.9 Kg MEDIA :     270.3 Kg"}},
+          {"LAYOUT_D", {"Total Pecas: 00074         9999.9  Kg    Media:   270.27 Kg   18.02 @"}},
+          {"LAYOUT_E", {"PECAS: 00074", "PESO:  9999.9 Kg (MEDIA 270.27 Kg  18 @)",
+                        "BOI     Pesado      0037  9999.9   270.3", "                    0037 9,999.9"}},
+          {"LAYOUT_K", {"QUANT. DE ANIMAIS :   00037 TOTAL :    9999.9 Kg MEDIA :     270.3 Kg"}},
+          {"LAYOUT_Z", {"QUANT. DE ANIMAIS :   00037 TOTAL :    9999.9 Kg MEDIA :     270.3 Kg"}},
+          {"LPT1", {"Lote: 500  Pecas: 074   Peso: 9,999.9 Kg"}},
+          {"LPT2", {"PECAS: 0074", "PESO:  9999.9 Kg (MEDIA  270.3 Kg18.0 @)", "BOI     Pesado      0037  9999.9   270.3",
+                    "                    0037 9,999.9"}}}},
+        {"15,464.5 kg",
+         56,
+         172.5,
+         172,
+         {{"LAYOUT_B", {"Total Pecas: 00114        15464.5  Kg    Media:   271.31 Kg   18.09 @"}},
+          {"LAYOUT_C", {"Total Pecas: 00114        15464.5  Kg    Media:   271.31 Kg   18.09 @",
+                        "QUANT. DE ANIMAIS :   00057 TOTAL :   15464.5 Kg MEDIA :     271.3 Kg"}},
+          {"LAYOUT_D", {"Total Pecas: 00114        15464.5  Kg    Media:   271.31 Kg   18.09 @"}},
+          {"LAYOUT_E", {"PECAS: 00114", "PESO: 15464.5 Kg (MEDIA 271.31 Kg18.1 @)",
+                        "BOI     Pesado      0057 15464.5   271.3", "                    005715,464.5"}},
+          {"LAYOUT_K", {"QUANT. DE ANIMAIS :   00057 TOTAL :   15464.5 Kg MEDIA :     271.3 Kg"}},
+          {"LAYOUT_Z", {"QUANT. DE ANIMAIS :   00057 TOTAL :   15464.5 Kg MEDIA :     271.3 Kg"}},
+          {"LPT1", {"Lote: 500  Pecas: 114   Peso: 15,464.5 Kg"}},
+          {"LPT2", {"PECAS: 0114", "PESO: 15464.5 Kg (MEDIA  271.3 Kg18.1 @)", "BOI     Pesado      0057 15464.5   271.3",
+                    "                    005715,464.5"}}}},
+    };
+    for (const Lote &lote : lotes) {
+        SCOPED_TRACE(lote.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        for (int i = 1; i <= lote.carcacas + 1; ++i) {
+            const bool ultima = i > lote.carcacas;
+            exec("INSERT INTO zepra_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, carcaca1, carcaca2, peso1, peso2, "
+                 "id_especie_gado, id_classificacao_pesagem, id_qualidade_carcaca, id_tipificacao_gado, nome_terminal, impresso) "
+                 "VALUES (?, 500, ?, ?, ?, ?, 1, 11, 1, 1, 'ESTACAO01', 1)",
+                 {i, 2 * i - 1, 2 * i, ultima ? lote.ultima1 : 135.0, ultima ? lote.ultima2 : 135.0});
+        }
+        for (auto it = lote.linhas.cbegin(); it != lote.linhas.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            limpa();
+            const bool fita = it.key().startsWith(QLatin1String("LPT"));
+            layout(fita ? QStringLiteral("LAYOUT_F") : it.key(), fita ? 0 : 1);
+            abre();
+            if (fita) {
+                tela.habilita(ControlesEstacao::TotalizarLote, true);
+                ASSERT_TRUE(estacao->comando(Comando::TotalizarLote));
+                processaEventos();
+            } else {
+                ASSERT_TRUE(estacao->comando(Comando::ImprimirRomaneio));
+            }
+            const QList<QByteArray> impressas = recebido(fita ? it.key() : QStringLiteral("LPT3")).split('\n');
+            for (const QString &esperada : it.value())
+                EXPECT_TRUE(impressas.contains(esperada.toLatin1() + '\r')) << esperada.toStdString();
+            fecha();
+        }
     }
 }
 
@@ -214,6 +325,33 @@ TEST_P(RomaneioEstacaoTest, TheTapesAsAFileAndAPseudoTerminalReceiveThem)
                                        .arg(arquivo(QStringLiteral("LPT1")), arquivo(QStringLiteral("LPT2")),
                                             arquivo(QStringLiteral("LPT3")))
                                        .toUtf8());
+    }
+}
+
+// Tape 1's typification column: a typification's sigla in two columns,
+// two blanks for a blank one, one blank for "N".
+TEST_P(RomaneioEstacaoTest, TapeOnePrintsATypificationsSiglaInTwoColumns)
+{
+    struct Caso {
+        QVariant sigla;
+        const char *linha;
+    } casos[] = {
+        {QStringLiteral("P"), "0113  120.5 | 0114  118.0 | =  238.5  P BOI     \r"},
+        {QVariant(), "0113  120.5 | 0114  118.0 | =  238.5    BOI     \r"},
+        {QStringLiteral(""), "0113  120.5 | 0114  118.0 | =  238.5    BOI     \r"},
+        {QStringLiteral("N"), "0113  120.5 | 0114  118.0 | =  238.5   BOI     \r"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.linha);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem WHERE id_carcaca_pesagem > 56");
+        exec("UPDATE zepra_pec.tipificacao_gado SET sigla = ? WHERE id_tipificacao_gado = 2", {caso.sigla});
+        limpa();
+        layout(QStringLiteral("LAYOUT_F"), 0);
+        abre();
+        pesa(1, 120.5, 118);
+        const QList<QByteArray> linhas = recebido(QStringLiteral("LPT1")).split('\n');
+        EXPECT_TRUE(linhas.contains(QByteArray(caso.linha))) << recebido(QStringLiteral("LPT1")).toStdString();
+        fecha();
     }
 }
 
@@ -312,13 +450,16 @@ TEST_P(RomaneioEstacaoTest, AnOperatorWhoDoesNotPrintGetsNoSlipNorReport)
     struct Caso {
         const char *layout;
         int final;
-    } casos[] = {{"LAYOUT_F", 0}, {"LAYOUT_C", 0}, {"LAYOUT_C", 1}, {"LAYOUT_K", 0}};
+    } casos[] = {{"LAYOUT_F", 0}, {"LAYOUT_C", 0}, {"LAYOUT_C", 1}, {"LAYOUT_K", 0}, {"LAYOUT_A", 1}, {"LAYOUT_J", 1}};
+    // The page reports of "LAYOUT_A" and "LAYOUT_J" as well.
+    PaginasGravadas paginas;
     for (const Caso &caso : casos) {
         SCOPED_TRACE(std::string(caso.layout) + " final " + std::to_string(caso.final));
         lista.setLoteAtual(500);
         naoImpressas();
         layout(QString::fromLatin1(caso.layout), caso.final);
         abre();
+        impressao->setRelatoriosPagina(&paginas);
         pesa(1, 120.5, 118);
         pesa(3, 45.5);
         estacao->comando(Comando::ImprimirRomaneio);
@@ -327,6 +468,7 @@ TEST_P(RomaneioEstacaoTest, AnOperatorWhoDoesNotPrintGetsNoSlipNorReport)
         processaEventos();
         for (const char *porta : {"LPT1", "LPT2", "LPT3"})
             EXPECT_TRUE(recebido(QString::fromLatin1(porta)).isEmpty()) << porta;
+        EXPECT_TRUE(paginas.pedidos.isEmpty()) << paginas.pedidos.join(' ').toStdString();
         fecha();
     }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -17,7 +19,31 @@ bool cups(const QStringList &argumentos)
     return rodaPrograma(argumentos);
 }
 
+// A printer file as the register layouts write it, in the printers'
+// 8-bit code page.
+QString arquivoLatin1(const QTemporaryDir &pasta, const char *texto)
+{
+    const QString nome = pasta.filePath(QStringLiteral("etiqueta_ISENTO"));
+    QFile f(nome);
+    f.open(QIODevice::WriteOnly);
+    f.write(QString::fromUtf8(texto).toLatin1());
+    return nome;
+}
+
 } // namespace
+
+// A port that is not the spooler takes the printer file's 8-bit bytes.
+TEST(Cups, APrinterFileGoesToAPortInItsEightBitText)
+{
+    ImpressoraTcp impressora;
+    QTemporaryDir pasta;
+    const QString arquivo = arquivoLatin1(pasta, "^XA^FDCarcaça Pão^FS\r\n^XZ");
+    EXPECT_EQ(EnvioImpressora::EnviaArquivoGerador(arquivo, impressora.porta()), std::nullopt);
+    EXPECT_NO_THROW(EnvioImpressora::EnviaArquivoClassificacao(arquivo, impressora.porta()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return impressora.trabalhos.size() == 2; }, 30000));
+    const QByteArray latin1 = QStringLiteral("^XA^FDCarcaça Pão^FS^XZ\r\n").toLatin1();
+    EXPECT_EQ(impressora.trabalhos, (QList<QByteArray>{latin1, latin1}));
+}
 
 // The spooled senders against the private CUPS server ./test starts: a raw
 // queue whose device is a socket printer of the test receives a "GENERIC"
@@ -42,6 +68,15 @@ TEST(Cups, GenericJobsAndTextDocumentsReachTheQueuesPrinter)
     EnvioImpressora::EnviaTextoImpressora(etiqueta, QStringLiteral("generic"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return impressora.trabalhos.size() == 1; }, 30000));
     EXPECT_EQ(impressora.trabalhos[0], etiqueta.toUtf8());
+
+    // The generator's printer file holds the 8-bit text of the printers:
+    // the spooler takes it as UTF-8.
+    QTemporaryDir pasta;
+    const QString arquivo = arquivoLatin1(pasta, "^XA^FDCarcaça Pão^FS\r\n^XZ");
+    EXPECT_EQ(EnvioImpressora::EnviaArquivoGerador(arquivo, QStringLiteral("GENERIC")), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return impressora.trabalhos.size() == 2; }, 30000));
+    EXPECT_EQ(impressora.trabalhos[1], QStringLiteral("^XA^FDCarcaça Pão^FS^XZ").toUtf8());
+    impressora.trabalhos.removeLast();
 
     ImpressoraPadraoQt padrao;
     ImpressoraPadrao::instala(&padrao);

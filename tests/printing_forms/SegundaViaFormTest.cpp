@@ -63,4 +63,49 @@ TEST_P(SegundaViaFormTest, ASequenceTypedShowsItsWeighingAndEnablesOk)
     EXPECT_EQ(operadorUi.texts(), QStringList{QStringLiteral("Sequencia de Abate não Encontrada!")});
 }
 
+// F8 ("Configurar") prints the carcass last found, even while the edit
+// box holds another number not yet looked up, and closes the dialog as OK
+// does; OK leaves the edit box first, so the number typed is looked up
+// and its carcass printed.
+TEST_P(SegundaViaFormTest, F8PrintsTheLastCarcassFoundAndOkTheOneTyped)
+{
+    exec("INSERT INTO zepra_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, carcaca1, carcaca2, peso1, peso2, "
+         "id_especie_gado) VALUES (10, 500, 3, 4, 130, 128.5, 1)");
+    exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
+         "id_carcaca_pesagem) VALUES (2, 500, ?, 43, 10)",
+         {QDate(2026, 3, 2).startOfDay()});
+    struct Caso {
+        bool f8;
+        int carcaca;
+    } casos[] = {{true, 9}, {false, 10}};
+    for (const Caso &caso : casos) {
+        const bool f8 = caso.f8;
+        SCOPED_TRACE(f8 ? "F8" : "OK");
+        QVariantList impressas;
+        SegundaViaEtiqueta::Estacao estacao;
+        estacao.simultanea = true;
+        estacao.classificacaoFinal = [&](const QVariant &id) { impressas << id; };
+        SegundaViaEtiqueta segundaVia(1, QDate(2026, 3, 2), estacao);
+        TF_PesagemAbateDetalheSegundaVia dialogo(segundaVia);
+        dialogo.show();
+        dialogo.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        dialogo.edtEtiqueta->setFocus();
+        QTest::keyClicks(dialogo.edtEtiqueta, QStringLiteral("42"));
+        QTest::keyClick(dialogo.edtEtiqueta, Qt::Key_Return);
+        ASSERT_TRUE(dialogo.B_OK->isEnabled());
+        dialogo.edtEtiqueta->clear();
+        QTest::keyClicks(dialogo.edtEtiqueta, QStringLiteral("43"));
+        if (f8)
+            QTest::keyClick(dialogo.edtEtiqueta, Qt::Key_F8);
+        else
+            QTest::mouseClick(dialogo.B_OK, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(impressas.size(), 1) << operadorUi.texts().join('|').toStdString();
+        EXPECT_EQ(impressas[0].toInt(), caso.carcaca);
+        EXPECT_FALSE(dialogo.isVisible());
+        EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    }
+}
+
 ZEPRA_ON_ALL_DATABASES(SegundaViaFormTest);

@@ -244,6 +244,31 @@ TEST_P(ClassificacaoCarcacaTest, AScannedCodeSelectsItsChoiceOnTheSideShown)
     }
 }
 
+// Codes scanned while a step runs (the wait after a save, a reader's
+// message) are applied after it, in the order they came; none is lost.
+TEST_P(ClassificacaoCarcacaTest, CodesScannedWhileAStepRunsAreAppliedAfterItInOrder)
+{
+    abre();
+    for (const QString &seletor : {C::Especie, C::Qualidade})
+        tela().habilita(seletor, true);
+    c().Q_QualidadeCarcaca.locate(QStringLiteral("ID_QUALIDADE_CARCACA"), 1);
+    c().Q_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), 1);
+    const auto escaneia = [this](const char *codigo) {
+        for (const QChar tecla : QString::fromLatin1(codigo) + QLatin1Char('\r'))
+            EXPECT_TRUE(estacao().FormKeyPress(tecla).engolida);
+    };
+    estacao().etapa().executa(QStringLiteral("passo"), [&] {
+        escaneia("XF52");
+        escaneia("XF23");
+        EXPECT_EQ(chave(c().Q_QualidadeCarcaca, "ID_QUALIDADE_CARCACA"), 1);
+        EXPECT_EQ(chave(c().Q_Especie, "ID_ESPECIE_GADO"), 1);
+    });
+    EXPECT_EQ(chave(c().Q_QualidadeCarcaca, "ID_QUALIDADE_CARCACA"), 2);
+    EXPECT_EQ(chave(c().Q_Especie, "ID_ESPECIE_GADO"), 3);
+    // The last code applied took the focus last.
+    EXPECT_EQ(tela().focado, C::Especie);
+}
+
 TEST_P(ClassificacaoCarcacaTest, AnUnknownCodeActsOnTheFocusedSelectorOnly)
 {
     abre();

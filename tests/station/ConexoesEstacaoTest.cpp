@@ -117,6 +117,81 @@ TEST_F(ConexoesEstacaoTest, ASerialScaleAndReaderOpenWithTheRawRowsSettings)
     EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/BaudRate")).toString(), QStringLiteral("9600"));
 }
 
+TEST_F(ConexoesEstacaoTest, ClosingKeepsTheGraphicsPortLineAndAddsOneReaderSection)
+{
+    // The label graphics' port dialog wrote its one line, without a line end.
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("PORT.INI"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[PORTA] LPT2");
+    }
+    ConexoesEstacao conexoes;
+    conexoes.carrega(serial(), linhaBruta({{"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}, {"BITS_SEGUNDOS_LEITOR", 4800},
+                                      {"BITS_DADOS_LEITOR", 7}, {"BITS_PARADA_LEITOR", 2}, {"PARIDADE_LEITOR", "Par"}}));
+    // Two openings of the station, each closed.
+    for (int abertura = 0; abertura < 2; ++abertura) {
+        conexoes.ConfiguraConexoes();
+        ASSERT_TRUE(conexoes.ComPortLeitor.isOpen());
+        conexoes.fechaLeitor();
+    }
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[PORTA] LPT2\r\n"
+                                      "[ComPortLeitor]\r\n"
+                                      "Port=COM8\r\n"
+                                      "BaudRate=4800\r\n"
+                                      "StopBits=2\r\n"
+                                      "DataBits=7\r\n"
+                                      "Parity=Even\r\n"
+                                      "FlowControl=None\r\n"));
+    // The section reads back as the reader's settings.
+    PortaSerial lida;
+    lida.setObjectName(QStringLiteral("ComPortLeitor"));
+    ASSERT_TRUE(lida.carregaConfiguracao(arquivo));
+    EXPECT_EQ(lida.porta(), QStringLiteral("COM8"));
+    EXPECT_EQ(lida.velocidade(), 4800);
+}
+
+TEST_F(ConexoesEstacaoTest, TheSettingsRecordsSerialReaderOpensOnceMoreWhenItsPortIsFree)
+{
+    struct Caso {
+        const char *nome;
+        QString tipo;
+        QSqlRecord bruto;
+        bool aberta;
+        qint32 velocidade;
+    };
+    const Caso casos[] = {
+        // No raw row (the station has no scale model): the record's reader.
+        {"sem linha bruta", QStringLiteral("S"), QSqlRecord(), true, 19200},
+        // The raw row opened the port: the station holds it, it is not free.
+        {"aberta pela linha bruta", QStringLiteral("S"),
+         linhaBruta({{"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}, {"BITS_SEGUNDOS_LEITOR", 4800}}), true, 4800},
+        {"leitor de outro tipo", QString(), QSqlRecord(), false, 9600},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TParametrizacaoPeriferico parametros = serial();
+        parametros.TipoLeitor = caso.tipo;
+        parametros.PortaComunicacaoLeitor = QStringLiteral("COM8");
+        parametros.BitsSegundosLeitor = 19200;
+        parametros.BitsDadosLeitor = 8;
+        parametros.BitsParadaLeitor = 1;
+        ConexoesEstacao conexoes;
+        conexoes.carrega(parametros, caso.bruto);
+        conexoes.ConfiguraConexoes();
+        conexoes.abreLeitorDaParametrizacao();
+        EXPECT_EQ(conexoes.ComPortLeitor.isOpen(), caso.aberta);
+        EXPECT_EQ(conexoes.ComPortLeitor.velocidade(), caso.velocidade);
+        if (caso.aberta) {
+            EXPECT_EQ(leitor.velocidade(), caso.velocidade);
+        }
+        EXPECT_TRUE(operador.entries.empty());
+        conexoes.fechaLeitor();
+    }
+}
+
 TEST_F(ConexoesEstacaoTest, StartedInTheSettingsFolderTheStationWritesNoFileOfItsOwnThere)
 {
     const QString configuracaoPortas = PastaConfiguracao();
@@ -180,6 +255,38 @@ TEST_F(ConexoesEstacaoTest, TheScaleSetUpButtonStoresTheSerialPortOnlyForAStatio
     conexoes.ComPortLeitor.setPorta(QStringLiteral("COM9"));
     EXPECT_FALSE(conexoes.configuraLeitor(tela));
     ASSERT_EQ(operador.entries.size(), 1u);
+    EXPECT_EQ(operador.entries.front().text, QStringLiteral("Não foi possível abrir a porta de comunicação: COM9"));
+}
+
+TEST_F(ConexoesEstacaoTest, AnotherPortChosenForTheScaleIsReadFromAtOnce)
+{
+    ConexoesEstacao conexoes;
+    conexoes.carrega(serial(), linhaBruta({{"PORTA", "COM7"}}));
+    conexoes.ConfiguraConexoes();
+    ASSERT_TRUE(conexoes.ComPort.isOpen());
+    QSignalSpy pacotes(&conexoes.ComDataPacketBalanca, &ComDataPacket::packet);
+    const auto recebe = [&](PseudoTerminal &terminal, const QByteArray &quadro) {
+        pacotes.clear();
+        terminal.escreve(quadro);
+        for (int i = 0; i < 30 && pacotes.isEmpty(); ++i)
+            espera(10);
+        return pacotes.isEmpty() ? QString() : pacotes.front().front().toString();
+    };
+
+    // The operator moves the scale to COM8 (the second terminal).
+    tela.portaEscolhida = QStringLiteral("COM8");
+    EXPECT_TRUE(conexoes.configuraBalanca(tela, true));
+    ASSERT_TRUE(conexoes.ComPort.isOpen());
+    EXPECT_EQ(recebe(leitor, QByteArray("\x02  321.0\x03")), QStringLiteral("\x02  321.0\x03"));
+    EXPECT_EQ(recebe(balanca, QByteArray("\x02  123.5\x03")), QString()); // the old port is no longer read
+    EXPECT_TRUE(operador.entries.empty());
+
+    // A port that cannot be opened is told, as the reader's set-up does.
+    tela.portaEscolhida = QStringLiteral("COM9");
+    EXPECT_TRUE(conexoes.configuraBalanca(tela, true));
+    EXPECT_FALSE(conexoes.ComPort.isOpen());
+    ASSERT_EQ(operador.entries.size(), 1u);
+    EXPECT_EQ(operador.entries.front().caption, QStringLiteral("Erro"));
     EXPECT_EQ(operador.entries.front().text, QStringLiteral("Não foi possível abrir a porta de comunicação: COM9"));
 }
 

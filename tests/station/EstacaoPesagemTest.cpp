@@ -26,11 +26,22 @@ struct AberturaGravada : AberturaPesagem {
 
 struct ImpressaoGravada : ImpressaoEstacao {
     void imprimirRomaneio() override { pedidos << QStringLiteral("romaneio"); }
-    void SubTotal(bool totalGeral) override { pedidos << QStringLiteral("subtotal %1").arg(totalGeral); }
+    void SubTotal(bool totalGeral) override
+    {
+        pedidos << QStringLiteral("subtotal %1").arg(totalGeral);
+        if (durante)
+            durante();
+    }
     void ImprimeTotalizacao() override { pedidos << QStringLiteral("totalizacao"); }
     void subTotalFita1() override { pedidos << QStringLiteral("fita1"); }
     void iniciaExtratoFita2() override { pedidos << QStringLiteral("fita2"); }
     QStringList pedidos;
+    std::function<void()> durante; // runs while a subtotal prints
+};
+
+struct AquisicaoGravada : AquisicaoEstacao {
+    void desligaArquivo() override { ++desligamentos; }
+    int desligamentos = 0;
 };
 
 struct ClassificacaoGravada : ClassificacaoEstacao {
@@ -464,6 +475,77 @@ TEST_P(EstacaoPesagemTest, ClosingAsksToTotalOnlyWhenTheLotMustBeTotalled)
         EXPECT_EQ(impressao.pedidos, impressos);
         EXPECT_TRUE(estacao->estado().pausa_leitura);
     }
+}
+
+TEST_P(EstacaoPesagemTest, ClosingIsAStepOfTheGateAndAFailedTotallingStillClosesTheDevices)
+{
+    abre();
+    AquisicaoGravada aquisicao;
+    estacao->setAquisicao(&aquisicao);
+    EstadoEstacao &estado = estacao->estado();
+    estado.totalizou_lote = false;
+    estado.layout_pesagem = QStringLiteral("LAYOUT_A");
+    estado.arquivo_balanca = QStringLiteral("balanca.txt");
+    estado.pausa_leitura = false;
+    tela.habilita(C::AbrirPesagem, true);
+    operadorUi.answers = {true};
+
+    // While the lot is totalled nothing else changes the station; then the
+    // printer fails.
+    bool ocupada = false;
+    bool leituraAceita = true;
+    bool comandoAceito = true;
+    impressao.durante = [&] {
+        ocupada = estacao->etapa().ocupada();
+        leituraAceita = estacao->pesoLido(1, 150, 0);
+        comandoAceito = estacao->comando(EstacaoPesagem::Comando::AbrirPesagem);
+        throw ModuleError(QStringLiteral("Impressora sem papel"));
+    };
+    ASSERT_TRUE(estacao->FormCloseQuery());
+    EXPECT_NO_THROW(estacao->FormClose());
+    EXPECT_TRUE(ocupada);
+    EXPECT_FALSE(leituraAceita);
+    EXPECT_FALSE(comandoAceito);
+    EXPECT_TRUE(abertura.lotes.isEmpty());
+    // The failure is told, and the devices are closed all the same.
+    EXPECT_EQ(mensagens(), (QStringList{"Deseja Totalizar o Lote?", "Impressora sem papel"}));
+    EXPECT_EQ(aquisicao.desligamentos, 1);
+    EXPECT_TRUE(estado.pausa_leitura);
+    EXPECT_FALSE(estacao->etapa().ocupada());
+}
+
+TEST_P(EstacaoPesagemTest, TheSelectorKeysOfTheSide1TabSwitchTheFileScaleOff)
+{
+    estacao->setClassificacao(nullptr); // the station's own: the side-2 tab takes the keys
+    abre();
+    AquisicaoGravada aquisicao;
+    estacao->setAquisicao(&aquisicao);
+    estacao->estado().arquivo_balanca = QStringLiteral("balanca.txt");
+    struct Caso {
+        QString controle;
+        QString aba;
+        int desligamentos;
+    };
+    const Caso casos[] = {
+        {C::Especie, C::Aba1, 1},        {C::Destino, C::Aba1, 1}, {C::TipificacaoCarcaca, C::Aba1, 1},
+        {C::Qualidade, C::Aba1, 1},      {C::Enderecamento, C::Aba1, 1},
+        {C::Raca, C::Aba1, 0},           {C::Peso1, C::Aba1, 0},
+        {C::Destino, C::Aba2, 0},        {C::Qualidade, C::Aba2, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE((caso.controle + QLatin1Char(' ') + caso.aba).toStdString());
+        aquisicao.desligamentos = 0;
+        tela.mostra(C::Aba2, caso.aba == C::Aba2);
+        tela.mostraAba(caso.aba);
+        estacao->vaiPara(caso.controle);
+        EXPECT_EQ(aquisicao.desligamentos, caso.desligamentos);
+    }
+    // Without a scale file nothing is switched.
+    estacao->estado().arquivo_balanca.clear();
+    aquisicao.desligamentos = 0;
+    tela.mostraAba(C::Aba1);
+    estacao->vaiPara(C::Especie);
+    EXPECT_EQ(aquisicao.desligamentos, 0);
 }
 
 TEST_P(EstacaoPesagemTest, ScannerKeysBuildACodeThatNeverReachesTheField)

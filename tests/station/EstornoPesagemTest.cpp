@@ -214,20 +214,23 @@ public:
     QStringList mensagens() const { return operadorUi.texts(); }
 
     // A statement refused at the database from now on: a trigger before
-    // the event on the table.  retiraFalha() drops it.
-    void injetaFalha(const QString &evento, const QString &tabela)
+    // the event on the table, for every row or for the rows meeting a
+    // condition (over OLD, no quotes).  retiraFalha() drops it.
+    void injetaFalha(const QString &evento, const QString &tabela, const QString &condicao = QStringLiteral("1 = 1"))
     {
         m_tabelaFalha = tabela;
         if (postgres()) {
-            executaDireto("CREATE OR REPLACE FUNCTION zepra_pec.fn_falha_estorno() RETURNS trigger LANGUAGE plpgsql AS "
-                          "'BEGIN RAISE EXCEPTION ''falha injetada''; END'");
+            executaDireto(QStringLiteral("CREATE OR REPLACE FUNCTION zepra_pec.fn_falha_estorno() RETURNS trigger LANGUAGE plpgsql AS "
+                                         "'BEGIN IF %1 THEN RAISE EXCEPTION ''falha injetada''; END IF; "
+                                         "IF TG_OP = ''DELETE'' THEN RETURN OLD; END IF; RETURN NEW; END'")
+                              .arg(condicao));
             executaDireto(QStringLiteral("CREATE TRIGGER trg_falha_estorno BEFORE %1 ON %2 FOR EACH ROW "
                                          "EXECUTE FUNCTION zepra_pec.fn_falha_estorno()")
                               .arg(evento, tabela));
         } else {
-            executaDireto(QStringLiteral("CREATE TEMP TRIGGER trg_falha_estorno BEFORE %1 ON %2 "
+            executaDireto(QStringLiteral("CREATE TEMP TRIGGER trg_falha_estorno BEFORE %1 ON %2 WHEN %3 "
                                          "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")
-                              .arg(evento, tabela));
+                              .arg(evento, tabela, condicao));
         }
     }
     void retiraFalha()
@@ -408,6 +411,28 @@ TEST_P(EstornoPesagemTest, AnotherStationsLaterWeighingIsNeverReversed)
     estorna();
     EXPECT_EQ(linhas(), (std::vector<Linha>{{"OUTRA", 3, 4, 150, 140, true, true}}));
     EXPECT_EQ(entradas(), (std::vector<Entrada>{{3, 1}, {3, 2}}));
+}
+
+// The slaughter register is the ERP's: reversing side 1 deletes the carcass
+// and the database releases the register row that named it.  An update of
+// the register while that carcass still exists is a write of the station's
+// own, and is refused here.
+TEST_P(EstornoPesagemTest, TheRegisterRowIsReleasedByTheDatabaseNeverWrittenByTheStation)
+{
+    abre();
+    pesaLado1(150);
+    const qlonglong id = idDaCarcaca(1);
+    exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
+         "id_carcaca_pesagem) VALUES (915, 500, ?, 15, ?)",
+         {QDateTime(dataAbate(), QTime(5, 40)), id});
+    injetaFalha(QStringLiteral("UPDATE"), QStringLiteral("zepra_pec.registro_abate"),
+                QStringLiteral("EXISTS (SELECT 1 FROM zepra_pec.carcaca_pesagem C "
+                               "WHERE C.id_carcaca_pesagem = OLD.id_carcaca_pesagem)"));
+    estorna();
+    retiraFalha();
+    EXPECT_EQ(mensagens(), QStringList{EstornoPesagem::pergunta()});
+    EXPECT_TRUE(linhas().empty());
+    EXPECT_TRUE(scalar("SELECT id_carcaca_pesagem FROM zepra_pec.registro_abate WHERE id_registro_abate = 915").isNull());
 }
 
 TEST_P(EstornoPesagemTest, AnsweringNoChangesNothing)

@@ -80,6 +80,26 @@ TEST_P(LeitorEstacaoTest, EachMessageSelectsItsChoiceAndMovesTheFocusToSide1)
     }
 }
 
+TEST_P(LeitorEstacaoTest, AnInvalidReadIsTheReadersStatusTextAndTheWeighingGoesOn)
+{
+    ConsultasEstacao &c = aberta.estacao->consultas();
+    c.Q_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), 1);
+    const auto status = [this] { return aberta.tela.controles[C::StatusLeitor].texto; };
+    // Lines ending with a line feed, both, or a carriage return.
+    le("1 00?3\n");
+    EXPECT_EQ(status(), QStringLiteral("Leitura inválida do leitor: 1 00?3"));
+    le("1 X003\r\n");
+    EXPECT_EQ(status(), QStringLiteral("Leitura inválida do leitor: 1 X003"));
+    EXPECT_TRUE(operadorUi.entries.empty());
+    EXPECT_EQ(aberta.tela.focado, C::Especie);
+    EXPECT_EQ(chave(c.Q_Especie, "ID_ESPECIE_GADO"), 1);
+    // A good message clears the status.
+    le("1 0003\r");
+    EXPECT_TRUE(status().isEmpty());
+    EXPECT_EQ(chave(c.Q_Especie, "ID_ESPECIE_GADO"), 3);
+    EXPECT_EQ(aberta.tela.focado, C::Peso1);
+}
+
 TEST_P(LeitorEstacaoTest, AMessageDuringASideRegistrationWaitsForItsEndAndKeepsItsOrder)
 {
     ConsultasEstacao &c = aberta.estacao->consultas();

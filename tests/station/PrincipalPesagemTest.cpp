@@ -84,6 +84,32 @@ TEST_P(PrincipalPesagemTest, FieldsInOrderWithRegisterTagsAndSideTwoClassificati
     EXPECT_TRUE(Q_Principal.value("DESCRICAO_QUALIDADE_B").isNull());
 }
 
+TEST_P(PrincipalPesagemTest, TheGridShowsTheOperatorsColumnsFirstAndTheKeysStayInTheDataSet)
+{
+    insereCarcaca({.id = 1, .peso1 = 120.5, .peso2 = 118, .terminal = QStringLiteral("ESTACAO_A")});
+    PrincipalPesagem Q_Principal;
+    Q_Principal.abre(500, QStringLiteral("ESTACAO_A"));
+    QStringList titulos;
+    for (int coluna = 0; coluna < Q_Principal.columnCount(); ++coluna)
+        if (Q_Principal.colunaGrade(coluna))
+            titulos << Q_Principal.headerData(coluna, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Espécie", "Carcaça 1", "Peso 1", "Carcaça 2", "Peso 2", "Total", "Sigla", "Destino",
+                                    "Qualidade", "Classificação"}));
+    // The header panels lie over the first nine columns: they come first.
+    for (int coluna = 0; coluna < 10; ++coluna) {
+        ASSERT_NE(Q_Principal.colunaGrade(coluna), nullptr) << coluna;
+        EXPECT_GT(Q_Principal.colunaGrade(coluna)->largura, 0);
+    }
+    for (const char *chave : {"ID_CARCACA_PESAGEM", "ID_CLASSIFICACAO_PESAGEM", "ID_QUALIDADE_CARCACA", "ID_TIPIFICACAO_GADO"}) {
+        EXPECT_EQ(Q_Principal.colunaGrade(Q_Principal.fieldIndex(QString::fromLatin1(chave))), nullptr) << chave;
+        EXPECT_EQ(Q_Principal.headerData(Q_Principal.fieldIndex(QString::fromLatin1(chave)), Qt::Horizontal)
+                      .toString()
+                      .toUpper(),
+                  QString::fromLatin1(chave));
+    }
+    EXPECT_EQ(Q_Principal.value("ID_CARCACA_PESAGEM").toInt(), 1);
+}
+
 TEST_P(PrincipalPesagemTest, FilterNarrowsByBoundKeysAndIsPutBack)
 {
     for (qlonglong id : {1, 2, 3})

@@ -245,6 +245,58 @@ TEST_P(RegistroPesagemTest, ReopeningResumesAHalfWeighedCarcassAtSide2)
     EXPECT_DOUBLE_EQ(linhas()[0].peso2, 119);
 }
 
+TEST_P(RegistroPesagemTest, ReopeningResumesThisStationsHalfWeighedCarcassWhateverWasStoredAfterIt)
+{
+    struct Caso {
+        const char *nome;
+        // What is stored on the lot after this station's side 1.
+        std::function<void(RegistroPesagemTest &)> depois;
+    };
+    const auto outraEstacao = [](int especie) {
+        return [especie](RegistroPesagemTest &t) {
+            t.lista.estacao = QStringLiteral("ESTACAO02");
+            t.abre();
+            t.escolheEspecie(especie);
+            t.pesaLado1(130);
+            t.pesaLado2(128);
+            t.estacao.reset();
+            t.lista.estacao = QStringLiteral("ESTACAO01");
+        };
+    };
+    const Caso casos[] = {
+        {"another station's complete carcass", outraEstacao(1)},
+        {"a carcass weighed once", outraEstacao(3)},
+        {"a condemned carcass",
+         [](RegistroPesagemTest &t) {
+             t.insere({9000, 500, 1, 0, 0, QStringLiteral("ESTACAO01"), 1, 1, QVariant(), 51});
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        abre();
+        pesaLado1(120);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        estacao.reset();
+        caso.depois(*this);
+        ASSERT_GE(linhas().size(), 2u) << mensagens().join('|').toStdString();
+
+        abre();
+        EXPECT_EQ(estacao->Q_Principal().state(), CachedUpdateDataSet::State::Edit);
+        EXPECT_EQ(estacao->Q_Principal().value("Número Carcaça1").toInt(), 1);
+        EXPECT_EQ(tela.focado, C::Peso2);
+        EXPECT_TRUE(estacao->estado().leu_peso1);
+        pesaLado2(119);
+        EXPECT_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 119)
+            << mensagens().join('|').toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE peso1 > 0 AND peso2 = 0 "
+                         "AND id_especie_gado = 1 AND nome_terminal = 'ESTACAO01'")
+                      .toInt(),
+                  0);
+        estacao.reset();
+    }
+}
+
 TEST_P(RegistroPesagemTest, SidesAreRefusedWithTheirMessagesAndNothingHalfWritten)
 {
     const QString primeiro = QStringLiteral("Atenção! Problemas ao registrar o primeiro peso desta carcaça!\r");
@@ -342,6 +394,116 @@ TEST_P(RegistroPesagemTest, AFailedSide1OfASingleWeighingSpeciesInManualModeLeav
         EXPECT_EQ(mensagens().filter(QStringLiteral("segundo peso")), QStringList());
         EXPECT_EQ(linhasCompletas(), antes);
         EXPECT_TRUE(tela.habilitado(C::AbrirPesagem));
+        estacao.reset();
+    }
+}
+
+TEST_P(RegistroPesagemTest, AStoredSide1IsNeitherChangedNorRegisteredAgainByLaterReadingsOrTriggers)
+{
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, quando_imp_etq_carcaca_abate = 'C', "
+         "id_layout_etq_abate = 5, porta_impressao_etq_abate = 'LPT1'");
+    struct Caso {
+        const char *nome;
+        bool automatico;
+        bool retoma; // the weighing is opened again between the sides
+    };
+    const Caso casos[] = {{"automatic", true, false}, {"manual", false, false}, {"automatic after a resume", true, true},
+                          {"manual after a resume", false, true}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        etiquetas.pedidos.clear();
+        abre();
+        if (!caso.automatico)
+            modoManual();
+        pesaLado1(120.5, caso.automatico);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        if (caso.retoma) {
+            estacao.reset();
+            abre();
+            if (!caso.automatico)
+                modoManual();
+        }
+        // Back in the side-1 field (F6) with the scale still sending; in
+        // automatic mode the box checked again lets the next weight through.
+        estacao->setPesagemAutomatica(caso.automatico);
+        estacao->entraCampo(C::Peso1);
+        tela.focado = C::Peso1;
+        estacao->pesoLido(1, 160, 0);
+        EXPECT_DOUBLE_EQ(estacao->Q_Principal().value("Peso").toDouble(), 120.5);
+        // The side-1 trigger of the mode: leaving the field, or Enter.
+        if (caso.automatico)
+            estacao->saiCampo(C::Peso1);
+        else
+            estacao->teclaCampo(C::Peso1, QLatin1Char('\r'));
+        EXPECT_EQ(etiquetas.pedidos.size(), 1u);
+        EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 0.5);
+        tela.focado = C::Peso1;
+        estacao->pesoLido(1, 60, 0);
+        estacao->geraPeso();
+        EXPECT_DOUBLE_EQ(estacao->Q_Principal().value("Peso").toDouble(), 120.5);
+
+        pesaLado2(118, caso.automatico);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(linhas()[0].peso1, 120.5);
+        EXPECT_DOUBLE_EQ(linhas()[0].peso2, 118);
+        EXPECT_EQ(linhas()[0].classe, 11); // 238.5 kg
+        std::vector<int> bandas;
+        for (const PedidoEtiqueta &pedido : etiquetas.pedidos)
+            bandas.push_back(pedido.banda);
+        EXPECT_EQ(bandas, (std::vector<int>{1, 2}));
+        EXPECT_DOUBLE_EQ(estacao->totais().pesadas(), 1);
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+        estacao.reset();
+    }
+}
+
+TEST_P(RegistroPesagemTest, TheWeightClassIsThatOfTheSpeciesTheCarcassIsStoredWith)
+{
+    // A pen of VACA (two sides) joins the lot; its classes are its own, BOI's
+    // stop at 400 kg.
+    exec("INSERT INTO zepra_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, "
+         "quantidade) VALUES (3, 900, 2, 10)");
+    exec("INSERT INTO zepra_pec.lote_abate_curral (id_lote_abate_curral, id_lote_abate, id_item_recebimento_gado, "
+         "quantidade) VALUES (3, 500, 3, 10)");
+    exec("INSERT INTO zepra_pec.classificacao_pesagem (id_classificacao_pesagem, descricao, peso_inicial, peso_final, "
+         "codigo_empresa, id_especie_gado, ativo) VALUES (30, 'Vaca', 0, 500, 1, 2, 1)");
+    struct Caso {
+        const char *nome;
+        bool registroClassificado; // a classified register row of VACA is linked to the carcass
+        std::function<void(RegistroPesagemTest &)> antesDoLado1, entreOsLados;
+        int classeLado1; // 0: not looked at (the register row is linked only when side 1 is inserted)
+    };
+    const auto vaca = [](RegistroPesagemTest &t) { t.escolheEspecie(2); };
+    const auto boi = [](RegistroPesagemTest &t) { t.escolheEspecie(1); };
+    const auto nada = [](RegistroPesagemTest &) {};
+    const Caso casos[] = {
+        {"species chosen after the record was appended", false, vaca, nada, 30},
+        {"species chosen between the sides", false, nada, vaca, 10},
+        {"classified register row, another species chosen between the sides", true, nada, boi, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.registro_abate");
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        if (caso.registroClassificado)
+            exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
+                 "classificado, data_classificacao, id_especie) VALUES (915, 500, ?, 15, 1, ?, 2)",
+                 {QDateTime(dataAbate(), QTime(5, 40)), QDateTime(dataAbate(), QTime(5, 50))});
+        abre();
+        caso.antesDoLado1(*this);
+        pesaLado1(150);
+        ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+        if (caso.classeLado1 != 0) {
+            EXPECT_EQ(linhas()[0].classe, caso.classeLado1);
+        }
+        caso.entreOsLados(*this);
+        pesaLado2(260);
+        ASSERT_EQ(linhas().size(), 1u);
+        EXPECT_DOUBLE_EQ(linhas()[0].peso2, 260) << mensagens().join('|').toStdString();
+        EXPECT_EQ(linhas()[0].classe, 30); // 410 kg of VACA
+        EXPECT_EQ(scalar("SELECT id_especie_gado FROM zepra_pec.carcaca_pesagem").toInt(), 2);
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
         estacao.reset();
     }
 }

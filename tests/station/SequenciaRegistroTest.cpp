@@ -327,6 +327,11 @@ TEST_P(SequenciaRegistroTest, TheNextAnimalOfAnotherLineStopsTheScaleAndClosesTh
     EXPECT_EQ(tela().fechamentos, 1);
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Atenção! O Animal Sequência 201 não pertence à Linha de "
                                                       "Produção Selecionada.\rInforme a Linha de Produção 2 - Desossa")});
+    // The standard message, in size 15 with the error sound.
+    ASSERT_EQ(operadorUi.entries.size(), 1u);
+    EXPECT_EQ(operadorUi.entries.front().kind, QStringLiteral("standard"));
+    EXPECT_EQ(operadorUi.entries.front().fontSize, 15);
+    EXPECT_TRUE(operadorUi.entries.front().errorSound);
     EXPECT_TRUE(tela().foraSequencia.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstacaoTela.h"
+#include "PortaSerial.h"
 
 #include <QHash>
 #include <optional>
@@ -55,9 +56,11 @@ public:
     QString pedeTexto(const QString &titulo, const QString &rotulo, bool *ok) override;
     QVariant pesquisa(const QString &sql, const QVariantMap &valores, const std::function<void(QSqlRecord &)> &calculo,
                       int campoResultado, const QString &campoOrdem, int alargamento) override;
-    bool configuraPortaSerial(PortaSerial &) override
+    bool configuraPortaSerial(PortaSerial &porta) override
     {
         ++configuracoesPorta;
+        if (!portaEscolhida.isEmpty())
+            porta.setPorta(portaEscolhida);
         return true;
     }
 
@@ -79,6 +82,8 @@ public:
     QStringList focos;
     QString abaAtual;
     int configuracoesPorta = 0;
+    // The port the operator chooses in the serial set-up dialog (none: kept).
+    QString portaEscolhida;
     int quantidadeCabecas = 0;
     int pedidosQuantidade = 0;
 

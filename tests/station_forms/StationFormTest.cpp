@@ -1,7 +1,7 @@
-#include "AberturaEstacao.h"
 #include "ControlesEstacao.h"
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
+#include "StationFormTest.h"
 #include "DatabaseTest.h"
 #include "ErpDemoPlant.h"
 #include "CachedUpdateDataSet.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include "ListaLotesEstacao.h"
 #include <QCheckBox>
@@ -31,89 +32,6 @@
 #include <QToolButton>
 
 namespace C = ControlesEstacao;
-
-// The station's screen opened from the weighing list on the demo plant.
-class StationFormTest : public DatabaseTest
-{
-protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        ErpDemoPlant(*dataModule).fill(QDate::currentDate());
-        AberturaEstacao::instala(&TF_PesagemAbateDetalhe::abreModal);
-        // The demo plant's printers, as the demo line maps them: the label
-        // printer one file per label into a folder, the slip printers files.
-        m_portasAntes = qgetenv("ZEPRA_PORTS");
-        QDir(m_impressoras.path()).mkdir(QStringLiteral("labels"));
-        QDir(m_impressoras.path()).mkdir(QStringLiteral("reports"));
-        qputenv("ZEPRA_PORTS", QStringLiteral("LPT1=%1;LPT2=%2;LPT3=%3;LPT4=%4")
-                                   .arg(etiquetas().path(), m_impressoras.filePath(QStringLiteral("LPT2.prn")),
-                                        m_impressoras.filePath(QStringLiteral("LPT3.prn")), romaneios().path())
-                                   .toUtf8());
-    }
-    void TearDown() override
-    {
-        qputenv("ZEPRA_PORTS", m_portasAntes);
-        AberturaEstacao::instala(nullptr);
-        DatabaseTest::TearDown();
-    }
-
-    QDir etiquetas() const { return QDir(m_impressoras.filePath(QStringLiteral("labels"))); }
-    QDir romaneios() const { return QDir(m_impressoras.filePath(QStringLiteral("reports"))); }
-
-    // Makes current the first lot the list lets the station open (with heads
-    // left to weigh, when asked).
-    static bool escolheLoteAbrivel(TF_PesagemAbate &lista, bool comCabecasRestantes = false)
-    {
-        for (int linha = 0; linha < lista.cbLinhaProducao->count(); ++linha) {
-            lista.list().selectLine(linha);
-            CachedUpdateDataSet &lotes = lista.list().Q_PesagemCarcaca();
-            for (int row = 0; row < lotes.recordCount(); ++row) {
-                lista.list().selectLot(row);
-                const auto valor = [&](const char *campo) {
-                    return lotes.value(row, lotes.fieldIndex(QString::fromUtf8(campo))).toInt();
-                };
-                const bool restam = valor("Cabeças") > valor("Pesadas") + valor("QTDE_GRAXA_BOI") + valor("QTDE_GRAXA_VACA");
-                if (lista.list().detalhesEnabled() && (!comCabecasRestantes || restam))
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    // Opens the station of the first lot the list lets it open and runs the
-    // action once the station is shown and done with its start-up; returns
-    // whether it ran.  The action must close the station.
-    bool naEstacao(const std::function<void(TF_PesagemAbateDetalhe *)> &acao, bool comCabecasRestantes = false)
-    {
-        TF_PesagemAbate lista;
-        lista.show();
-        QApplication::processEvents();
-        if (!escolheLoteAbrivel(lista, comCabecasRestantes))
-            return false;
-        bool visto = false;
-        QTimer espera;
-        espera.setInterval(10);
-        QObject::connect(&espera, &QTimer::timeout, [&] {
-            auto *estacao = qobject_cast<TF_PesagemAbateDetalhe *>(QApplication::activeModalWidget());
-            if (!estacao || !estacao->isVisible() || estacao->estacao().etapa().ocupada())
-                return;
-            espera.stop();
-            visto = true;
-            acao(estacao);
-        });
-        espera.start();
-        lista.b_detalheClick();
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_TRUE(lista.isVisible());
-        return visto;
-    }
-
-    RecordingOperatorUi operatorUi;
-
-    QTemporaryDir m_impressoras;
-    QByteArray m_portasAntes;
-};
 
 TEST_P(StationFormTest, OpensFromTheListWithItsControlsAndReturnsOnEsc)
 {
@@ -197,6 +115,14 @@ TEST_P(StationFormTest, OpensFromTheListWithItsControlsAndReturnsOnEsc)
         EXPECT_EQ(estacao->pgcClassificacao->currentWidget(), estacao->tabCarcaca1);
         EXPECT_FALSE(estacao->estacao().contexto().lista.lote().isNull());
 
+        // The waiting panel, when shown, keeps its size, centred horizontally.
+        QWidget *aguarda = estacao->pnlClassficacaoAntesAbate;
+        aguarda->show();
+        QApplication::processEvents();
+        const int largura = aguarda->parentWidget()->width();
+        EXPECT_LT(aguarda->width(), largura / 2);
+        EXPECT_LE(std::abs(aguarda->x() - (largura - aguarda->x() - aguarda->width())), 1);
+        aguarda->hide();
         const QString pasta = QStringLiteral(ZEPRA_SCREENSHOT_DIR);
         QDir().mkpath(pasta);
         const QString nome = qEnvironmentVariable("ZEPRA_SCREENSHOT_NAME", QStringLiteral("F_PesagemAbateDetalhe.png"));
@@ -232,6 +158,17 @@ TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
         EXPECT_GT(estacao->DBEdit1->text().toInt(), 0);
         EXPECT_EQ(estacao->grdCarcacas->model()->rowCount(), estacao->estacao().Q_Principal().recordCount());
         EXPECT_EQ(estacao->estacao().Q_Principal().state(), CachedUpdateDataSet::State::Insert);
+        // The carcass grid shows the operator's columns only, the header
+        // panels over the first nine.
+        QStringList colunas;
+        for (int coluna = 0; coluna < estacao->grdCarcacas->model()->columnCount(); ++coluna)
+            if (!estacao->grdCarcacas->isColumnHidden(coluna))
+                colunas << estacao->grdCarcacas->model()->headerData(coluna, Qt::Horizontal).toString();
+        EXPECT_EQ(colunas, (QStringList{"Espécie", "Carcaça 1", "Peso 1", "Carcaça 2", "Peso 2", "Total", "Sigla", "Destino",
+                                        "Qualidade", "Classificação"}));
+        for (int coluna = 0; coluna < 9; ++coluna)
+            EXPECT_FALSE(estacao->grdCarcacas->isColumnHidden(coluna)) << coluna;
+        EXPECT_EQ(estacao->lblCabecalhoCarcaca1->x(), estacao->grdCarcacas->columnWidth(0) + 15);
         // F6 takes the side-1 field.
         estacao->Peso11->trigger();
         QApplication::processEvents();
@@ -261,6 +198,46 @@ TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
                 << sexo->index(0, coluna).data().toString().toStdString();
         if (GetParam() == "sqlite")
             estacao->grab().save(QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_PesagemAbateDetalhe_aberta.png")));
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(visto);
+}
+
+// The factor indicator's keys reach the station from its fields, also from
+// editors that would take Ctrl+A and Ctrl+Z as select-all and undo.
+TEST_P(StationFormTest, TheFactorIndicatorKeysWorkFromEveryField)
+{
+    const bool visto = naEstacao([&](TF_PesagemAbateDetalhe *estacao) {
+        ASSERT_EQ(estacao->estacao().parametros().permite_peso, 1);
+        QLabel *indicador = estacao->Label28;
+        const auto tecla = [](QWidget *campo, Qt::Key k) { QTest::keyClick(campo, k, Qt::ControlModifier); };
+
+        // The tare editor, editable, with a typed tare to undo.
+        QLineEdit *tara = estacao->NumEdit1;
+        tara->show();
+        tara->setEnabled(true);
+        tara->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), tara);
+        QTest::keyClicks(tara, QStringLiteral("1.5"));
+        const QString digitada = tara->text();
+        tecla(tara, Qt::Key_A);
+        EXPECT_TRUE(indicador->isVisible());
+        EXPECT_FALSE(tara->hasSelectedText());
+        tecla(tara, Qt::Key_Z);
+        EXPECT_FALSE(indicador->isVisible());
+        EXPECT_EQ(tara->text(), digitada);
+
+        // The weight field of side 1, the weighing open.
+        estacao->estacao().registro().setEspera([](int) {});
+        QTest::mouseClick(estacao->SpeedButton1, Qt::LeftButton);
+        estacao->Peso11->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), estacao->DBEdit2);
+        tecla(estacao->DBEdit2, Qt::Key_A);
+        EXPECT_TRUE(indicador->isVisible());
+        tecla(estacao->DBEdit2, Qt::Key_Z);
+        EXPECT_FALSE(indicador->isVisible());
         QTest::keyClick(estacao, Qt::Key_Escape);
     });
     EXPECT_TRUE(visto);

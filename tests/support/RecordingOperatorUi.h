@@ -12,9 +12,11 @@ class RecordingOperatorUi final : public OperatorUi
 {
 public:
     struct Entry {
-        QString kind; // "warn", "message", "ask", "error"
+        QString kind; // "warn", "message", "standard", "ask", "error"
         QString text;
         QString caption;
+        int fontSize = 0;        // of a standard message
+        bool errorSound = false; // of a standard message
     };
 
     RecordingOperatorUi() { install(this); }
@@ -24,6 +26,10 @@ public:
     void message(const QString &text, const QString &caption, Icon) override
     {
         entries.push_back({QStringLiteral("message"), text, caption});
+    }
+    void standardMessage(const QString &text, int fontSize, bool errorSound) override
+    {
+        entries.push_back({QStringLiteral("standard"), text, QString(), fontSize, errorSound});
     }
     bool ask(const QString &text, const QString &caption) override
     {

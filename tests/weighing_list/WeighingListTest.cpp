@@ -425,5 +425,30 @@ TEST_P(WeighingListServicesTest, EveryStatementOfTheListCarriesItsHint)
     }
 }
 
+// A lot's start and end as the list shows them: the lot's own, or the
+// current date and time while it has none (the date as well as the time).
+TEST_P(WeighingListTest, ALotWithoutItsStartOrEndShowsTheCurrentDateAndTime)
+{
+    lote(1, hoje, 20, 0, 0);
+    lote(2, hoje, 20, 0, 0);
+    exec("UPDATE zepra_pec.lote_abate SET data_inicio = ?, data_fim = ? WHERE id_lote_abate = 2",
+         {QDateTime(hoje.addDays(-1), QTime(6, 30)), QDateTime(hoje.addDays(-1), QTime(17, 5))});
+    const QDateTime antes = QDateTime::currentDateTime();
+    auto list = showList();
+    const QDateTime depois = QDateTime::currentDateTime();
+    CachedUpdateDataSet &lotes = list->Q_PesagemCarcaca();
+    const auto campo = [&](int lote, const char *nome) {
+        return lotes.value(rowOf(*list, lote), lotes.fieldIndex(QString::fromLatin1(nome))).toString();
+    };
+    for (const char *data : {"DATA_INICIO", "DATA_FIM"})
+        EXPECT_TRUE(QStringList({antes.toString("dd/MM/yyyy"), depois.toString("dd/MM/yyyy")}).contains(campo(1, data))) << data;
+    for (const char *hora : {"HORA_INICIO", "HORA_FIM"})
+        EXPECT_TRUE(QStringList({antes.toString("HH:mm"), depois.toString("HH:mm")}).contains(campo(1, hora))) << hora;
+    EXPECT_EQ(campo(2, "DATA_INICIO"), hoje.addDays(-1).toString("dd/MM/yyyy"));
+    EXPECT_EQ(campo(2, "HORA_INICIO"), QStringLiteral("06:30"));
+    EXPECT_EQ(campo(2, "DATA_FIM"), hoje.addDays(-1).toString("dd/MM/yyyy"));
+    EXPECT_EQ(campo(2, "HORA_FIM"), QStringLiteral("17:05"));
+}
+
 ZEPRA_ON_ALL_DATABASES(WeighingListTest);
 ZEPRA_ON_ALL_DATABASES(WeighingListServicesTest);

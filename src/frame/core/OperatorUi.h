@@ -23,6 +23,13 @@ public:
     virtual void message(const QString &text, const QString &caption, Icon icon) = 0;
     // A Yes/No question; true for Yes.
     virtual bool ask(const QString &text, const QString &caption) = 0;
+    // The standard message: a long message in large type (the font size in
+    // points), on top of every window, with the error sound when asked;
+    // waits for the operator.  Without a screen of its own, a message box.
+    virtual void standardMessage(const QString &text, int fontSize, bool errorSound)
+    {
+        message(text, QStringLiteral("Mensagem"), errorSound ? Icon::Error : Icon::Information);
+    }
     // An error that escaped an action: shown through the error form.
     virtual void showError(const std::exception &error) = 0;
 

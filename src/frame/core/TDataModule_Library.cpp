@@ -1,5 +1,6 @@
 #include "TDataModule_Library.h"
 
+#include "CommitIncerto.h"
 #include "ConexaoPerdida.h"
 #include "DatabaseError.h"
 #include "ErpServerRoutines.h"
@@ -246,7 +247,7 @@ void TDataModule_Library::commitTransaction()
     if (!db.commit()) {
         m_survivingWrites = std::move(writes);
         if (noteFailure())
-            throw ConexaoPerdida(lostConnectionText());
+            throw CommitIncerto(lostConnectionText());
         throw DatabaseError(db.lastError(), QStringLiteral("COMMIT"));
     }
     m_inTransaction = false;

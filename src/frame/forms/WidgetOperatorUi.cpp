@@ -1,6 +1,7 @@
 #include "WidgetOperatorUi.h"
 
 #include "TF_Erro.h"
+#include "TF_MensagemPadrao.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,4 +48,9 @@ bool WidgetOperatorUi::ask(const QString &text, const QString &caption)
 void WidgetOperatorUi::showError(const std::exception &error)
 {
     m_errorForm.Translate(nullptr, error);
+}
+
+void WidgetOperatorUi::standardMessage(const QString &text, int fontSize, bool errorSound)
+{
+    MensagemPadrao(text, fontSize, errorSound);
 }

@@ -15,6 +15,8 @@ public:
     void warn(const QString &text, const QString &caption) override;
     void message(const QString &text, const QString &caption, Icon icon) override;
     bool ask(const QString &text, const QString &caption) override;
+    // The standard message dialog (MensagemPadrao).
+    void standardMessage(const QString &text, int fontSize, bool errorSound) override;
     void showError(const std::exception &error) override;
 
 private:

@@ -287,6 +287,7 @@ ConsultasRomaneio::Tipificacao ConsultasRomaneio::tipificacao(const QVariant &id
     if (m_tipificacao->next()) {
         t.sigla = m_tipificacao->value(0).toString();
         t.descricao = m_tipificacao->value(1).toString();
+        t.existe = true;
     }
     m_tipificacoes.insert(id, t);
     return t;

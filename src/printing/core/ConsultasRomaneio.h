@@ -82,6 +82,7 @@ public:
     {
         QString sigla;
         QString descricao;
+        bool existe = false; // the typification has a row
     };
 
     explicit ConsultasRomaneio(TDataModule_Library &dataModule);

@@ -82,7 +82,13 @@ void EnvioArquivosGrf::enviaArquivo(ArquivoGrf &arquivo, const QString &estacao)
         ImpressoraPadrao *padrao = ImpressoraPadrao::atual();
         if (!padrao)
             throw AcessoNegado{};
-        padrao->imprimeTexto(texto);
+        // The default printer that cannot be opened refuses the file as
+        // a port would.
+        try {
+            padrao->imprimeTexto(texto);
+        } catch (const ModuleError &) {
+            throw AcessoNegado{};
+        }
     } else {
         try {
             EntregaImpressora::envia(m_porta, texto.toUtf8());

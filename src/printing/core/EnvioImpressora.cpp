@@ -106,8 +106,10 @@ std::optional<QString> EnvioImpressora::EnviaArquivoGerador(const QString &arqui
             return QStringLiteral("Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo);
         if (vazio(*texto))
             return std::nullopt;
+        // The file holds the printers' 8-bit text; the spooler takes the
+        // text as UTF-8, as every other spooled label.
         if (porta.toUpper() == QLatin1String("GENERIC"))
-            EntregaImpressora::enviaSpooler(porta, *texto);
+            EnviaImpressoraSpooler(porta, QString::fromLatin1(*texto));
         else
             enviaArquivo(*texto, porta);
     } catch (const ModuleError &erro) {

@@ -29,7 +29,8 @@ public:
     static void EnviaArquivoClassificacao(const QString &arquivo, const QString &porta);
 
     // The same for the production label generator, plus "GENERIC" to the
-    // spooler with the port as the fragment; a missing file fails.  The
+    // spooler with the port as the fragment (the text as UTF-8, as
+    // EnviaImpressoraSpooler sends it); a missing file fails.  The
     // problem's text, or nothing when the label went out.
     static std::optional<QString> EnviaArquivoGerador(const QString &arquivo, const QString &porta);
 

@@ -31,14 +31,15 @@ QString regua(QChar c)
     return T::regua(c, largura);
 }
 
+// The tapes' figures never lose a digit: a wider one makes its line longer.
 QString numeroCarcaca(double numero)
 {
-    return T::direita(T::numero(QStringLiteral("0000"), numero), 4);
+    return T::figura(QStringLiteral("0000"), numero, 4);
 }
 
 QString peso(double valor, int n)
 {
-    return T::direita(T::numero(QStringLiteral("000.0"), valor), n);
+    return T::figura(QStringLiteral("000.0"), valor, n);
 }
 
 // Lines of text, each followed by CR LF.
@@ -150,8 +151,10 @@ void FitasRomaneio::ImprimePesosCarcaca2Fita1()
             + peso(r.value(QStringLiteral("Peso2")).toDouble(), 6);
     texto += QStringLiteral(" | = ") + peso(r.value(QStringLiteral("Total")).toDouble(), 6) + QStringLiteral(" ");
     const ConsultasRomaneio::Tipificacao t = m_consultas.tipificacao(r.value(QStringLiteral("ID_TIPIFICACAO_GADO")));
+    // A typification row prints its sigla in two columns (a blank one two
+    // blanks), unless it is "N"; a carcass without one prints one blank.
     const QString sigla = t.sigla.trimmed();
-    texto += !sigla.isEmpty() && sigla != QLatin1String("N") ? T::direita(sigla, 2) : QStringLiteral(" ");
+    texto += t.existe && sigla != QLatin1String("N") ? T::direita(sigla, 2) : QStringLiteral(" ");
     texto += QStringLiteral(" ") + T::esquerda(r.value(QStringLiteral("Espécie")).toString().left(8), 8);
     escrevePecaFita1(texto + QLatin1String(T::fimLinha));
 }
@@ -167,7 +170,7 @@ void FitasRomaneio::ImprimeSubTotalFita1()
     l << regua(u'-')
       << QStringLiteral("Lote: ") + T::esquerda(lote.numeroLote, 4) + QStringLiteral(" Pecas: ")
              + T::numero(QStringLiteral("000"), t.quantidade * 2) + QStringLiteral("   Peso: ")
-             + T::direita(T::numero(QStringLiteral("#,###,##0.0"), t.totalFinal), 7) + QStringLiteral(" Kg")
+             + T::figura(QStringLiteral("#,###,##0.0"), t.totalFinal, 7) + QStringLiteral(" Kg")
       << regua(u'-');
     escreveFita1(l.texto());
 }
@@ -202,9 +205,9 @@ QByteArray FitasRomaneio::extratoFita2(ConsultasRomaneio &consultas, const LoteR
     const ConsultasRomaneio::Total t = consultas.Totalizacao(lote.id, 0, faixa.primeira, faixa.ultima);
     const QString mascara = QStringLiteral("########0.0");
     l << regua(u'-') << QStringLiteral("PECAS: ") + T::numero(QStringLiteral("0000"), t.quantidade * 2)
-      << QStringLiteral("PESO: ") + T::direita(T::numero(mascara, t.totalFinal), 7) + QStringLiteral(" Kg")
-             + QStringLiteral(" (MEDIA ") + T::direita(T::numero(mascara, t.media), 6) + QStringLiteral(" Kg")
-             + T::direita(T::numero(mascara, t.mediaArroba), 4) + QStringLiteral(" @)")
+      << QStringLiteral("PESO: ") + T::figura(mascara, t.totalFinal, 7) + QStringLiteral(" Kg")
+             + QStringLiteral(" (MEDIA ") + T::figura(mascara, t.media, 6) + QStringLiteral(" Kg")
+             + T::figura(mascara, t.mediaArroba, 4) + QStringLiteral(" @)")
       << QString() << QStringLiteral("RESUMO") << regua(u'=')
       << T::esquerda(QStringLiteral("GENERO"), 8) + T::esquerda(QStringLiteral("CLASS"), 8) + QStringLiteral("DT")
              + T::direita(QStringLiteral("QTDE"), 6) + T::direita(QStringLiteral("PESO"), 8)
@@ -213,11 +216,11 @@ QByteArray FitasRomaneio::extratoFita2(ConsultasRomaneio &consultas, const LoteR
     const ConsultasRomaneio::Resumo resumo = consultas.TotalLayout_D(lote.id, faixa.primeira, faixa.ultima);
     for (const ConsultasRomaneio::Linha &r : resumo.linhas)
         l << T::esquerda(r.especie, 8) + T::esquerda(r.classificacao, 8) + QStringLiteral("  ")
-                 + T::direita(T::numero(QStringLiteral("0000"), r.quantidade), 6)
-                 + T::direita(T::numero(mascara, r.peso), 8) + T::direita(T::numero(mascara, r.media), 8);
+                 + T::figura(QStringLiteral("0000"), r.quantidade, 6)
+                 + T::figura(mascara, r.peso, 8) + T::figura(mascara, r.media, 8);
     l << regua(u'=')
-      << T::regua(u' ', 18) + T::direita(T::numero(QStringLiteral("0000"), resumo.quantidadeTotal), 6)
-             + T::direita(T::numero(QStringLiteral("###,##0.0"), resumo.pesoTotal), 8)
+      << T::regua(u' ', 18) + T::figura(QStringLiteral("0000"), resumo.quantidadeTotal, 6)
+             + T::figura(QStringLiteral("###,##0.0"), resumo.pesoTotal, 8)
       << QString() << QString() << regua(u'.');
     for (int i = 0; i < 8; ++i)
         l << QString();

@@ -21,14 +21,16 @@ ImpressaoRomaneioEstacao::~ImpressaoRomaneioEstacao() = default;
 void ImpressaoRomaneioEstacao::imprimirRomaneio()
 {
     const QString &layout = m_contexto.estado.layout_pesagem;
+    // The page reports print only for an operator who prints.
+    const bool paginas =
+        m_paginas && m_contexto.consultas.Q_Veri_Permissao.value(QStringLiteral("IMPRIMIR_PESAGEM_CARCACA")).toInt() == 1;
     if (layout == QLatin1String("LAYOUT_F")) {
         m_fitas->ImprimeRomaneioFita2();
     } else if (layout == QLatin1String("LAYOUT_A")) {
-        if (m_paginas)
+        if (paginas)
             m_paginas->imprimeLayoutA();
     } else if (layout == QLatin1String("LAYOUT_J")) {
-        if (m_paginas
-            && m_contexto.consultas.Q_Veri_Permissao.value(QStringLiteral("IMPRIMIR_PESAGEM_CARCACA")).toInt() == 1)
+        if (paginas)
             m_paginas->imprimeLayoutJ();
     } else {
         m_relatorio->imprimeRomaneio();

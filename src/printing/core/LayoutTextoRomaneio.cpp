@@ -8,15 +8,8 @@ namespace T = TextoRomaneio;
 
 namespace {
 
-QString numeroCarcaca(double numero, int largura)
-{
-    return T::direita(T::numero(QStringLiteral("0000"), numero), largura);
-}
-
-QString peso(double valor, int largura)
-{
-    return T::direita(T::numero(QStringLiteral("000.0"), valor), largura);
-}
+const QString mascaraNumero = QStringLiteral("0000");
+const QString mascaraPeso = QStringLiteral("000.0");
 
 } // namespace
 
@@ -58,6 +51,11 @@ LayoutTextoRomaneio::LayoutTextoRomaneio(const QString &nome)
         m_forma = Forma::Outra;
 }
 
+QString LayoutTextoRomaneio::figura(const QString &mascara, double valor, int largura) const
+{
+    return m_forma == Forma::E ? T::figuraArredondada(mascara, valor, largura) : T::figura(mascara, valor, largura);
+}
+
 int LayoutTextoRomaneio::larguraRegua() const
 {
     switch (m_forma) {
@@ -69,42 +67,46 @@ int LayoutTextoRomaneio::larguraRegua() const
 
 QString LayoutTextoRomaneio::peca1(const LinhaCarcacaRomaneio &l, double numero) const
 {
-    const QString n = numeroCarcaca(numero, 4);
+    const QString n = figura(mascaraNumero, numero, 4);
     switch (m_forma) {
     case Forma::A:
-    case Forma::K: return n + peso(l.peso1, 6);
-    case Forma::B: return n + QStringLiteral("  ") + peso(l.peso1, 6) + T::regua(u' ', 18);
-    case Forma::E: return n + QLatin1Char(' ') + peso(l.peso1, 6) + QStringLiteral(" | ");
+    case Forma::K: return n + figura(mascaraPeso, l.peso1, 6);
+    case Forma::B: return n + QStringLiteral("  ") + figura(mascaraPeso, l.peso1, 6) + T::regua(u' ', 18);
+    case Forma::E: return n + QLatin1Char(' ') + figura(mascaraPeso, l.peso1, 6) + QStringLiteral(" | ");
     case Forma::C:
     case Forma::Outra:
-    case Forma::D: return n + QStringLiteral("  ") + peso(l.peso1, 6) + T::regua(u' ', 8);
+    case Forma::D: return n + QStringLiteral("  ") + figura(mascaraPeso, l.peso1, 6) + T::regua(u' ', 8);
     }
     return n;
 }
 
 QString LayoutTextoRomaneio::peca2(const LinhaCarcacaRomaneio &l) const
 {
-    const QString total = QStringLiteral(" =") + peso(l.total, 7);
+    const QString total = QStringLiteral(" =") + figura(mascaraPeso, l.total, 7);
     switch (m_forma) {
     case Forma::A:
     case Forma::K: {
-        const QString lado2 = l.unica ? QString() : numeroCarcaca(l.numero2, 5) + peso(l.peso2, 6);
+        const QString lado2 =
+            l.unica ? QString() : figura(mascaraNumero, l.numero2, 5) + figura(mascaraPeso, l.peso2, 6);
         const QString sigla = l.comTipificacao() ? T::direita(l.sigla, 2) : QStringLiteral("  ");
         return lado2 + total + T::direita(l.especie.left(2), 3) + sigla + T::regua(u' ', 3);
     }
     case Forma::E: {
-        const QString lado2 = l.unica ? QString() : numeroCarcaca(l.numero2, 4) + QLatin1Char(' ') + peso(l.peso2, 6);
+        const QString lado2 = l.unica ? QString()
+                                      : figura(mascaraNumero, l.numero2, 4) + QLatin1Char(' ') + figura(mascaraPeso, l.peso2, 6);
         return lado2 + total + QLatin1Char(' ') + T::esquerda(l.especie.left(5), 5);
     }
     case Forma::B:
     case Forma::D: {
-        const QString lado2 = l.unica ? QString() : numeroCarcaca(l.numero2, 4) + QStringLiteral("  ") + peso(l.peso2, 6);
+        const QString lado2 = l.unica ? QString()
+                                      : figura(mascaraNumero, l.numero2, 4) + QStringLiteral("  ") + figura(mascaraPeso, l.peso2, 6);
         const QString tipificacao = l.comTipificacao() ? T::direita(l.tipificacao.left(10), 10) : QStringLiteral("  ");
         return lado2 + total + QStringLiteral("  ") + T::esquerda(l.especie.left(10), 10) + tipificacao;
     }
     case Forma::C:
     case Forma::Outra: {
-        const QString lado2 = l.unica ? QString() : numeroCarcaca(l.numero2, 4) + QStringLiteral("  ") + peso(l.peso2, 6);
+        const QString lado2 = l.unica ? QString()
+                                      : figura(mascaraNumero, l.numero2, 4) + QStringLiteral("  ") + figura(mascaraPeso, l.peso2, 6);
         return lado2 + total + QStringLiteral("  ") + T::esquerda(l.especie, 10) + QStringLiteral("  ")
             + T::esquerda(l.tipificacao, 10) + QStringLiteral("  ") + T::esquerda(l.qualidade, 15) + QStringLiteral("  ")
             + T::esquerda(l.classificacao, 5);

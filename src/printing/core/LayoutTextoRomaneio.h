@@ -49,6 +49,9 @@ public:
     bool duasPorLinha() const { return m_forma == Forma::A || m_forma == Forma::K; }
     // The width of the report's rules (74; "LAYOUT_D" 80; "LAYOUT_E" 40).
     int larguraRegua() const;
+    // A figure in its field: the field grows rather than lose a digit,
+    // but on the 40 columns of "LAYOUT_E" decimals are rounded to fit first.
+    QString figura(const QString &mascara, double valor, int largura) const;
 
     // The two pieces of a carcass line (no line end; the caller ends piece
     // 2's line where the layout has one).  `numero` is the number piece 1

@@ -27,6 +27,10 @@ std::optional<QString> PortaImpressaoGrf::le(const QString &arquivo)
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QString linha = QString::fromUtf8(f.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    // Only a first line of the port dialog names the port (the file may
+    // hold the reader's section alone).
+    if (!linha.startsWith(Prefixo.trimmed()))
+        return std::nullopt;
     return linha.mid(Prefixo.size() - 1).trimmed();
 }
 

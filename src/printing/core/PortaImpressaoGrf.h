@@ -15,7 +15,8 @@ public:
     static QString arquivoPadrao();
 
     // The port of the file's first line, from its 8th character on,
-    // trimmed; nullopt when there is no such file.
+    // trimmed; nullopt when there is no such file or its first line does
+    // not start with "[PORTA]".
     static std::optional<QString> le(const QString &arquivo = arquivoPadrao());
     // Replaces the file whole with the port's line; an empty port is
     // refused with "A porta de impressão não foi selecionada!".

@@ -23,16 +23,6 @@ namespace {
 
 const QString mascaraPeso = QStringLiteral("########0.0");
 
-QString quantidade(const QString &mascara, int valor, int largura)
-{
-    return T::direita(T::numero(mascara, valor), largura);
-}
-
-QString valor(double v, int largura)
-{
-    return T::direita(T::numero(mascaraPeso, v), largura);
-}
-
 } // namespace
 
 RelatorioTextoRomaneio::RelatorioTextoRomaneio(ContextoEstacao &contexto, ConsultasRomaneio &consultas)
@@ -248,12 +238,13 @@ void RelatorioTextoRomaneio::titulo(const QString &texto, bool centrado)
 
 void RelatorioTextoRomaneio::tabela(const QString &cabeca, const QList<ConsultasRomaneio::Linha> &linhas)
 {
+    const LayoutTextoRomaneio forma = layout();
     linha(T::esquerda(cabeca, 15) + T::direita(QStringLiteral("QTD."), 8) + T::direita(QStringLiteral("PESO"), 15)
           + T::direita(QStringLiteral("MEDIA"), 15));
     linha(T::regua(u'-', 74));
     for (const ConsultasRomaneio::Linha &l : linhas)
-        linha(T::esquerda(l.descricao, 15) + quantidade(QStringLiteral("0000"), l.quantidade, 8) + valor(l.peso, 15)
-              + valor(l.media, 15));
+        linha(T::esquerda(l.descricao, 15) + forma.figura(QStringLiteral("0000"), l.quantidade, 8)
+              + forma.figura(mascaraPeso, l.peso, 15) + forma.figura(mascaraPeso, l.media, 15));
 }
 
 void RelatorioTextoRomaneio::SubTotal(bool totalGeral)
@@ -274,14 +265,15 @@ void RelatorioTextoRomaneio::SubTotal(bool totalGeral)
         const ConsultasRomaneio::Total t = m_consultas.Totalizacao(lote, 0, e.primeira_cabeca, e.ultima_cabeca);
         const QString pecas = T::numero(QStringLiteral("00000"), t.quantidade * 2);
         if (f == Forma::B || f == Forma::C || f == Forma::D) {
-            linha(QStringLiteral("Total Pecas: ") + pecas + valor(t.totalFinal, 15) + QStringLiteral("  Kg")
-                  + QStringLiteral("    Media: ") + T::direita(T::simples(t.media), 8) + QStringLiteral(" Kg")
-                  + T::direita(T::simples(t.mediaArroba), 8) + QStringLiteral(" @"));
+            linha(QStringLiteral("Total Pecas: ") + pecas + forma.figura(mascaraPeso, t.totalFinal, 15)
+                  + QStringLiteral("  Kg")
+                  + QStringLiteral("    Media: ") + forma.figura(T::mascaraSimples, t.media, 8) + QStringLiteral(" Kg")
+                  + forma.figura(T::mascaraSimples, t.mediaArroba, 8) + QStringLiteral(" @"));
         } else if (f == Forma::E) {
             linha(QStringLiteral("PECAS: ") + pecas);
-            linha(QStringLiteral("PESO: ") + T::direita(T::simples(t.totalFinal), 7) + QStringLiteral(" Kg")
-                  + QStringLiteral(" (MEDIA ") + T::direita(T::simples(t.media), 6) + QStringLiteral(" Kg")
-                  + T::direita(T::simples(t.mediaArroba), 4) + QStringLiteral(" @)"));
+            linha(QStringLiteral("PESO: ") + forma.figura(T::mascaraSimples, t.totalFinal, 7) + QStringLiteral(" Kg")
+                  + QStringLiteral(" (MEDIA ") + forma.figura(T::mascaraSimples, t.media, 6) + QStringLiteral(" Kg")
+                  + forma.figura(T::mascaraSimples, t.mediaArroba, 4) + QStringLiteral(" @)"));
         }
     }
     linha(QString());
@@ -297,9 +289,10 @@ void RelatorioTextoRomaneio::SubTotal(bool totalGeral)
             linha(QString());
             titulo(especie.descricao, false);
             linha(T::regua(u'-', 74));
-            linha(QStringLiteral("QUANT. DE ANIMAIS : ") + quantidade(QStringLiteral("00000"), t.quantidade, 7)
-                  + QStringLiteral(" TOTAL :") + valor(t.totalFinal, 10) + QStringLiteral(" Kg") + QStringLiteral(" MEDIA :")
-                  + valor(t.media, 10) + QStringLiteral(" Kg"));
+            linha(QStringLiteral("QUANT. DE ANIMAIS : ") + forma.figura(QStringLiteral("00000"), t.quantidade, 7)
+                  + QStringLiteral(" TOTAL :") + forma.figura(mascaraPeso, t.totalFinal, 10) + QStringLiteral(" Kg")
+                  + QStringLiteral(" MEDIA :")
+                  + forma.figura(mascaraPeso, t.media, 10) + QStringLiteral(" Kg"));
             linha(QString());
             tabela(QStringLiteral("CLASSIFICACAO"),
                    m_consultas.CalcTotalClassif(lote, especie.id, e.primeira_cabeca, e.ultima_cabeca));
@@ -315,10 +308,11 @@ void RelatorioTextoRomaneio::SubTotal(bool totalGeral)
         linha(T::regua(u'=', 40));
         for (const ConsultasRomaneio::Linha &l : r.linhas)
             linha(T::esquerda(l.especie, 8) + T::esquerda(l.classificacao, 8) + QStringLiteral("  ")
-                  + quantidade(QStringLiteral("0000"), l.quantidade, 6) + valor(l.peso, 8) + valor(l.media, 8));
+                  + forma.figura(QStringLiteral("0000"), l.quantidade, 6) + forma.figura(mascaraPeso, l.peso, 8)
+                  + forma.figura(mascaraPeso, l.media, 8));
         linha(T::regua(u'=', 40));
-        linha(T::regua(u' ', 18) + quantidade(QStringLiteral("0000"), r.quantidadeTotal, 6)
-              + T::direita(T::numero(QStringLiteral("###,##0.0"), r.pesoTotal), 8));
+        linha(T::regua(u' ', 18) + forma.figura(QStringLiteral("0000"), r.quantidadeTotal, 6)
+              + forma.figura(QStringLiteral("###,##0.0"), r.pesoTotal, 8));
         linha(T::regua(u'-', 40));
     } else if (f == Forma::D) {
         const ConsultasRomaneio::Resumo r = m_consultas.TotalLayout_D(lote, e.primeira_cabeca, e.ultima_cabeca);
@@ -328,8 +322,8 @@ void RelatorioTextoRomaneio::SubTotal(bool totalGeral)
         linha(T::regua(u'-', 80));
         for (const ConsultasRomaneio::Linha &l : r.linhas)
             linha(T::esquerda(l.especie, 15) + T::esquerda(l.classificacao, 15) + T::esquerda(l.descricao, 12)
-                  + T::esquerda(l.qualidade, 10) + quantidade(QStringLiteral("0000"), l.quantidade, 6) + valor(l.peso, 10)
-                  + valor(l.media, 10));
+                  + T::esquerda(l.qualidade, 10) + forma.figura(QStringLiteral("0000"), l.quantidade, 6)
+                  + forma.figura(mascaraPeso, l.peso, 10) + forma.figura(mascaraPeso, l.media, 10));
     } else {
         linha(T::esquerda(QStringLiteral("ESPECIE"), 15) + T::esquerda(QStringLiteral("CLASSIFICACAO"), 15)
               + T::esquerda(QStringLiteral("TIPIFICACAO"), 12) + T::direita(QStringLiteral("QTD."), 6)
@@ -337,7 +331,8 @@ void RelatorioTextoRomaneio::SubTotal(bool totalGeral)
         linha(T::regua(u'-', 74));
         for (const ConsultasRomaneio::Linha &l : m_consultas.TotalTodos(lote, e.primeira_cabeca, e.ultima_cabeca))
             linha(T::esquerda(l.especie, 15) + T::esquerda(l.classificacao, 15) + T::esquerda(l.descricao, 12)
-                  + quantidade(QStringLiteral("0000"), l.quantidade, 6) + valor(l.peso, 12) + valor(l.media, 12));
+                  + forma.figura(QStringLiteral("0000"), l.quantidade, 6) + forma.figura(mascaraPeso, l.peso, 12)
+                  + forma.figura(mascaraPeso, l.media, 12));
     }
     entrega();
 }
@@ -355,13 +350,13 @@ void RelatorioTextoRomaneio::ImprimeTotalizacao()
     if (forma.forma() == Forma::E) {
         linha(T::regua(u'-', 40));
         linha(QStringLiteral("PECAS : ") + T::numero(QStringLiteral("00000"), t.quantidade * 2));
-        linha(QStringLiteral("PESO : ") + T::direita(T::simples(t.totalFinal), 7) + QStringLiteral(" Kg")
-              + QStringLiteral(" (MEDIA: ") + T::direita(T::simples(t.media), 6) + QStringLiteral("Kg ")
-              + T::direita(T::simples(t.mediaArroba), 4) + QStringLiteral("@)"));
+        linha(QStringLiteral("PESO : ") + forma.figura(T::mascaraSimples, t.totalFinal, 7) + QStringLiteral(" Kg")
+              + QStringLiteral(" (MEDIA: ") + forma.figura(T::mascaraSimples, t.media, 6) + QStringLiteral("Kg ")
+              + forma.figura(T::mascaraSimples, t.mediaArroba, 4) + QStringLiteral("@)"));
     } else {
         titulo(QStringLiteral("RESUMO"), false);
         linha(T::regua(u'-', forma.larguraRegua()));
-        linha(QStringLiteral("QUANT. DE ANIMAIS : ") + quantidade(QStringLiteral("00000"), t.quantidade, 7)
+        linha(QStringLiteral("QUANT. DE ANIMAIS : ") + forma.figura(QStringLiteral("00000"), t.quantidade, 7)
               + QStringLiteral(" TOTAL :") + T::numero(mascaraPeso, t.totalFinal) + QStringLiteral(" Kg")
               + QStringLiteral(" MEDIA :") + T::numero(mascaraPeso, t.media));
     }

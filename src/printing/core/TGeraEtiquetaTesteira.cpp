@@ -129,8 +129,7 @@ void TGeraEtiquetaTesteira::mensagem(const QString &texto, int tamanhoFonte, boo
     tamanhoFonteMsg = tamanhoFonte;
     disparaSomErro = somErro;
     naTela([this] {
-        OperatorUi::current().message(mensagemSincronizada, QStringLiteral("Mensagem"),
-                                      disparaSomErro ? OperatorUi::Icon::Error : OperatorUi::Icon::Information);
+        OperatorUi::current().standardMessage(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
     });
 }
 

@@ -111,6 +111,7 @@ void TImprimeEtqClass::imprimirEtiquetas(const QString &pCodigoBarras, bool pUlt
     Query q(QStringLiteral("SELECT /*PRG# 7184*/ sql FROM zepra_ven.layout_exp WHERE id_layout_exp = :id_layout_exp"));
     q.bind(QStringLiteral("id_layout_exp"), IDLayout).exec();
     const QString sqlLayout = q.next() ? q.value(0).toString() : QString();
+    QStringList falhas;
     for (int i = 0; i < 2 && i < Config.size(); ++i) {
         const TLayoutEtq &entrada = Config.at(i);
         if (pPorta.isEmpty() && entrada.Porta.isEmpty())
@@ -145,6 +146,14 @@ void TImprimeEtqClass::imprimirEtiquetas(const QString &pCodigoBarras, bool pUlt
         e.setaImpressaoClassificacaoFinalRastreabilidade = i == 0;
         e.imprimeTesteira = true;
         e.qtdEtiquetas = 1;
-        imprimirEtiqueta(e);
+        // A printer that fails does not keep the other from its labels;
+        // what failed is told once, after both.
+        try {
+            imprimirEtiqueta(e);
+        } catch (const ModuleError &erro) {
+            falhas << QStringLiteral("Impressora#%1: %2").arg(i + 1).arg(erro.message());
+        }
     }
+    if (!falhas.isEmpty())
+        throw ModuleError(falhas.join(QLatin1Char('\r')));
 }

@@ -27,7 +27,28 @@ QString numero(const QString &mascara, double valor)
 
 QString simples(double valor)
 {
-    return FormatoNumero(QStringLiteral("0.##########"), valor);
+    return FormatoNumero(mascaraSimples, valor);
+}
+
+QString figura(const QString &mascara, double valor, int largura)
+{
+    const QString texto = numero(mascara, valor);
+    return texto.size() <= largura ? direita(texto, largura) : texto;
+}
+
+QString figuraArredondada(const QString &mascara, double valor, int largura)
+{
+    QString texto = numero(mascara, valor);
+    const qsizetype pontoMascara = mascara.indexOf(QLatin1Char('.'));
+    const qsizetype pontoTexto = texto.indexOf(QLatin1Char('.'));
+    if (texto.size() > largura && pontoMascara >= 0 && pontoTexto >= 0) {
+        const QString inteira = mascara.left(pontoMascara);
+        const QString decimais = mascara.mid(pontoMascara + 1);
+        for (qsizetype casas = qMin(texto.size() - pontoTexto - 1, decimais.size()) - 1;
+             casas >= 0 && texto.size() > largura; --casas)
+            texto = numero(casas > 0 ? inteira + QLatin1Char('.') + decimais.left(casas) : inteira, valor);
+    }
+    return texto.size() <= largura ? direita(texto, largura) : texto;
 }
 
 QString texto(const QVariant &valor)

@@ -20,6 +20,16 @@ QString regua(QChar caracter, int largura);
 QString numero(const QString &mascara, double valor);
 // A number as plain text, without a mask ("162.75", "196").
 QString simples(double valor);
+// The mask of `simples`.
+inline const QString mascaraSimples = QStringLiteral("0.##########");
+// A printed figure: Right(number through its mask, n), but a figure wider
+// than its field makes the field (and the line) grow: it never loses a
+// digit.  A figure that fits prints as Right does.
+QString figura(const QString &mascara, double valor, int largura);
+// The same on a form too narrow to grow (the 40 columns of "LAYOUT_E"):
+// a figure wider than its field is rounded to fewer decimals until it
+// fits (17.76 in 4 columns: "17.8"); integer digits still never go.
+QString figuraArredondada(const QString &mascara, double valor, int largura);
 // The value of a column as text (dates and numbers as the list shows them).
 QString texto(const QVariant &valor);
 

@@ -65,7 +65,7 @@ TF_PesagemAbateDetalheSegundaVia::TF_PesagemAbateDetalheSegundaVia(SegundaViaEti
         mostra();
     });
     ExceptionGuard::connect(edtEtiqueta, &QLineEdit::editingFinished, this, [this] {
-        if (!edtEtiqueta->text().isEmpty())
+        if (!m_fechando && !edtEtiqueta->text().isEmpty())
             procura();
     });
     edtEtiqueta->installEventFilter(this);
@@ -80,6 +80,7 @@ void TF_PesagemAbateDetalheSegundaVia::abre(SegundaViaEtiqueta &segundaVia)
 void TF_PesagemAbateDetalheSegundaVia::showEvent(QShowEvent *event)
 {
     TFilter5::showEvent(event);
+    m_fechando = false;
     ExceptionGuard::run([this] {
         m_segundaVia.FormShow();
         edtEtiqueta->clear();
@@ -122,4 +123,10 @@ void TF_PesagemAbateDetalheSegundaVia::mostra()
 void TF_PesagemAbateDetalheSegundaVia::confirma()
 {
     done(QDialog::Accepted);
+}
+
+void TF_PesagemAbateDetalheSegundaVia::done(int resultado)
+{
+    m_fechando = true;
+    TFilter5::done(resultado);
 }

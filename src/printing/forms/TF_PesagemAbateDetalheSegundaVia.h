@@ -30,6 +30,10 @@ public:
     QLabel *lblQualidade = nullptr;
     QAction *Configurar1 = nullptr;
 
+    // Closing leaves the edit box without a lookup: OK and F8 print the
+    // carcass last found, whatever the box holds.
+    void done(int resultado) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,4 +44,5 @@ private:
     void confirma();
 
     SegundaViaEtiqueta &m_segundaVia;
+    bool m_fechando = false;
 };

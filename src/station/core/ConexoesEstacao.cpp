@@ -127,15 +127,30 @@ void ConexoesEstacao::configuraLeitorSerial()
     ComPortLeitor.abre();
 }
 
+void ConexoesEstacao::abreLeitorDaParametrizacao()
+{
+    if (m_parametros.TipoLeitor != QLatin1String("S") || ComPortLeitor.isOpen()
+        || !PortaSerialExiste(m_parametros.PortaComunicacaoLeitor))
+        return;
+    AbreDispositivo(&ComPortLeitor, m_parametros, GrupoSerial::leitor(m_parametros));
+}
+
 bool ConexoesEstacao::configuraBalanca(EstacaoTela &tela, bool parametrizado)
 {
     if (balancaRede()) {
         ConfiguraConexoes();
         return false;
     }
+    const QString portaAnterior = ComPort.portName();
     tela.configuraPortaSerial(ComPort);
     if (!parametrizado)
         ComPort.gravaConfiguracao(naPastaDeTrabalho(arquivoPortaPesagem()));
+    // Another port: the scale is read from it from now on.
+    if (ComPort.portName() != portaAnterior) {
+        ComPort.fecha();
+        if (!ComPort.abre())
+            naoAbriu(ComPort);
+    }
     return true;
 }
 
@@ -146,10 +161,14 @@ bool ConexoesEstacao::configuraLeitor(EstacaoTela &tela)
     ComPortLeitor.gravaConfiguracao(naPastaDeTrabalho(arquivoPortaLeitor()));
     if (ComPortLeitor.abre())
         return true;
-    OperatorUi::current().message(
-        QStringLiteral("Não foi possível abrir a porta de comunicação: ") + ComPortLeitor.porta(),
-        QStringLiteral("Erro"), OperatorUi::Icon::Error);
+    naoAbriu(ComPortLeitor);
     return false;
+}
+
+void ConexoesEstacao::naoAbriu(const PortaSerial &porta)
+{
+    OperatorUi::current().message(QStringLiteral("Não foi possível abrir a porta de comunicação: ") + porta.porta(),
+                                  QStringLiteral("Erro"), OperatorUi::Icon::Error);
 }
 
 void ConexoesEstacao::fechaBalanca()
@@ -163,7 +182,7 @@ void ConexoesEstacao::fechaLeitor()
     if (!ComPortLeitor.isOpen())
         return;
     ComPortLeitor.fecha();
-    ComPortLeitor.gravaConfiguracao(naPastaDeTrabalho(arquivoPortaEstacao()));
+    ComPortLeitor.acrescentaConfiguracao(naPastaDeTrabalho(arquivoPortaEstacao()));
 }
 
 void ConexoesEstacao::fechaPortaBalanca()

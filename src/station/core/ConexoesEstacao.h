@@ -36,10 +36,19 @@ public:
     void ConfiguraConexoes();
     // Whether the reader is a serial reader on a valid port (start-up).
     bool leitorSerialConfigurado() const;
+    // Start-up, after ConfiguraConexoes: a serial reader of the settings
+    // record (TipoLeitor "S") whose port is free is opened once more with
+    // the record's reader group (AbreDispositivo), so a station without a
+    // raw parameter row (no scale model) has its reader too.  A port the
+    // station already holds is not free.  The messages' length is still
+    // the raw row's STRING_FIM_LEITOR.
+    void abreLeitorDaParametrizacao();
 
     // "&Configurar Balança": a network scale connects again; a serial
     // scale's port is set up by the operator and, when the station has no
-    // parameter row, stored into PORT_PESAGEM.INI of the working directory.
+    // parameter row, stored into PORT_PESAGEM.INI of the working directory;
+    // another port chosen is opened in place of the old one (the operator
+    // told when it cannot be opened).
     // Returns whether the reading must pause.
     bool configuraBalanca(EstacaoTela &tela, bool parametrizado);
     // "&Configurar &Leitor": set up, stored into PORT_LEITOR.INI of the
@@ -72,6 +81,7 @@ private:
     void configuraBalancaSerial();
     void configuraLeitorSerial();
     void defineCaracteresPacote();
+    static void naoAbriu(const PortaSerial &porta);
     QVariant bruto(const QString &campo) const;
 
     TParametrizacaoPeriferico m_parametros;

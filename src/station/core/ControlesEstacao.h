@@ -26,6 +26,8 @@ inline const QString Peso1 = QStringLiteral("DBEdit2");
 inline const QString NumeroCarcaca2 = QStringLiteral("DBEdit3");
 inline const QString Peso2 = QStringLiteral("DBEdit4");
 inline const QString PesagemAutomatica = QStringLiteral("CheckBox2");
+// The classification reader's status text (an invalid read).
+inline const QString StatusLeitor = QStringLiteral("lblStatusLeitor");
 
 // Weight panel.
 inline const QString PainelBalanca = QStringLiteral("pnlBalanca");

@@ -6,13 +6,17 @@
 #include "DatabaseRoutines.h"
 #include "DecimaisGlobais.h"
 #include "ErpServerRoutines.h"
+#include "ExceptionGuard.h"
 #include "EstacaoTela.h"
 #include "ListaLotesEstacao.h"
+#include "ModuleError.h"
 #include "OperatorUi.h"
 #include "Query.h"
 #include "TDataModule_Library.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 
 
 namespace C = ControlesEstacao;
@@ -158,6 +162,10 @@ void EstacaoPesagem::FormShow()
         m_rastreabilidade = std::make_unique<RastreabilidadeEstacao>(
             m_dataModule, empresa, m_estado.terminalDIF, parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")));
         m_contexto.rastreabilidade = m_rastreabilidade.get();
+        // A client its configuration refused: the station works without the
+        // service, and the operator is told once, as an error.
+        if (!m_rastreabilidade->falhaCriacao().isEmpty())
+            OperatorUi::current().showError(ModuleError(m_rastreabilidade->falhaCriacao()));
 
         m_parametros.setCodigoEmpresa(empresa);
         m_parametros.carregaFator();
@@ -207,6 +215,7 @@ void EstacaoPesagem::FormShow()
 
         // The scale and the reader.
         m_conexoes.ConfiguraConexoes();
+        m_conexoes.abreLeitorDaParametrizacao();
         m_servicos.aquisicao->inicia();
 
         if (m_parametros.permite_peso == 1)
@@ -361,12 +370,18 @@ bool EstacaoPesagem::FormCloseQuery()
 
 void EstacaoPesagem::FormClose()
 {
-    m_lote->totalizaAoFechar();
-    if (!m_estado.arquivo_balanca.isEmpty())
-        m_servicos.aquisicao->desligaArquivo();
-    m_conexoes.fechaLeitor();
-    m_estado.pausa_leitura = true;
-    m_conexoes.fechaBalanca();
+    // A step of the gate: while the operator is asked to total the lot no
+    // reading is applied, and readings of the network scale or the reader
+    // wait.  A failure while totalling is told, and the devices close and
+    // the station closes all the same.
+    m_etapa.executa(QStringLiteral("FormClose"), [this] {
+        ExceptionGuard::run([this] { m_lote->totalizaAoFechar(); });
+        if (!m_estado.arquivo_balanca.isEmpty())
+            m_servicos.aquisicao->desligaArquivo();
+        m_conexoes.fechaLeitor();
+        m_estado.pausa_leitura = true;
+        m_conexoes.fechaBalanca();
+    });
 }
 
 // --- Commands -------------------------------------------------------------
@@ -435,6 +450,12 @@ void EstacaoPesagem::vaiPara(const QString &controle)
     if (m_etapa.ocupada())
         return;
     const QString alvo = m_servicos.classificacao->controleDoAtalho(controle);
+    // The selectors' keys on the side-1 tab stop the file-based scale.
+    const bool seletorLado1 = alvo == controle
+        && (controle == C::Especie || controle == C::Destino || controle == C::TipificacaoCarcaca
+            || controle == C::Qualidade || controle == C::Enderecamento);
+    if (seletorLado1 && !m_estado.arquivo_balanca.isEmpty())
+        m_servicos.aquisicao->desligaArquivo();
     if (m_tela.podeFocar(alvo))
         m_tela.foca(alvo);
 }
@@ -444,8 +465,10 @@ LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
     LeitorCodigoBarrasTeclado::Tecla tecla = m_scanner.tecla(caracter);
     if (!tecla.codigo.isEmpty()) {
         const QString codigo = tecla.codigo;
-        m_etapa.executa(QStringLiteral("ClassificaPorCodigoBarras"),
-                        [&] { m_servicos.classificacao->ClassificaPorCodigoBarras(codigo); });
+        // Never dropped: while a step runs the code waits for its end, in
+        // order with the reader's messages.
+        m_etapa.emSequencia(QStringLiteral("ClassificaPorCodigoBarras"),
+                            [this, codigo] { m_servicos.classificacao->ClassificaPorCodigoBarras(codigo); });
     }
     return tecla;
 }
@@ -460,23 +483,49 @@ void EstacaoPesagem::trabalhoTemporizado(const QString &tipo, std::function<void
     m_etapa.quandoLivre(tipo, std::move(trabalho));
 }
 
+void EstacaoPesagem::entra(const QString &controle)
+{
+    if (controle == C::Peso1)
+        m_registro->entraPeso1();
+    else if (controle == C::Peso2)
+        m_registro->entraPeso2();
+}
+
+void EstacaoPesagem::sai(const QString &controle)
+{
+    if (controle == C::Peso1)
+        m_registro->saiPeso1();
+    else if (controle == C::Peso2)
+        m_registro->saiPeso2();
+}
+
 void EstacaoPesagem::entraCampo(const QString &controle)
 {
-    m_etapa.emSequencia(QStringLiteral("entra ") + controle, [this, controle] {
-        if (controle == C::Peso1)
-            m_registro->entraPeso1();
-        else if (controle == C::Peso2)
-            m_registro->entraPeso2();
-    });
+    m_etapa.emSequencia(QStringLiteral("entra ") + controle, [this, controle] { entra(controle); });
 }
 
 void EstacaoPesagem::saiCampo(const QString &controle)
 {
-    m_etapa.emSequencia(QStringLiteral("sai ") + controle, [this, controle] {
-        if (controle == C::Peso1)
-            m_registro->saiPeso1();
-        else if (controle == C::Peso2)
-            m_registro->saiPeso2();
+    m_etapa.emSequencia(QStringLiteral("sai ") + controle, [this, controle] { sai(controle); });
+}
+
+void EstacaoPesagem::janelaDesativada(const QString &focado)
+{
+    m_focoAoDesativar = focado;
+}
+
+void EstacaoPesagem::janelaAtivada(const QString &focado)
+{
+    if (!m_focoAoDesativar)
+        return;
+    const QString antes = *std::exchange(m_focoAoDesativar, std::nullopt);
+    if (antes == focado)
+        return;
+    // One step: what leaving the field of before sets off (a failure moving
+    // the focus on purpose) comes after entering the field of now.
+    m_etapa.emSequencia(QStringLiteral("ativa ") + focado, [this, antes, focado] {
+        sai(antes);
+        entra(focado);
     });
 }
 

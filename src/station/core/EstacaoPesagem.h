@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class EstacaoTela;
 class ListaLotesEstacao;
@@ -115,6 +116,14 @@ public:
     void entraCampo(const QString &controle);
     void saiCampo(const QString &controle);
     bool teclaCampo(const QString &controle, QChar tecla);
+    // The window lost the activation (a dialog, another window) and got it
+    // back, with `focado` holding the window's focus each time.  Activation
+    // moves no field, so the form passes on no focus event it causes; but a
+    // control focused while the window was inactive delivers no focus
+    // events, so a different control at re-activation is a real change:
+    // the field of before is left and the one of now entered, in one step.
+    void janelaDesativada(const QString &focado);
+    void janelaAtivada(const QString &focado);
     void saiTara(double tara);
     // "Gera Peso" (Shift+F12) and "&Pesagem Automática".
     void geraPeso();
@@ -167,6 +176,9 @@ public:
 
 private:
     void executaComando(Comando comando);
+    // The registration's side of a weight field's focus moving.
+    void entra(const QString &controle);
+    void sai(const QString &controle);
     int parametro(const QString &coluna) const;
     bool testaMetodo();
     void configuraBotoesBalanca();
@@ -222,4 +234,8 @@ private:
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     std::unique_ptr<AquisicaoBalanca> m_aquisicao;
     bool m_integracaoConfigurada = false;
+    // The control that held the focus when the window was deactivated;
+    // none while the window is active.  The window starts inactive, with no
+    // control focused.
+    std::optional<QString> m_focoAoDesativar = QString();
 };

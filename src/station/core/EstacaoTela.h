@@ -42,7 +42,8 @@ public:
     // The tab of the classification page control that is shown (empty when
     // the screen cannot tell).
     virtual QString abaAtiva() const { return {}; }
-    // Whether the control is shown and enabled (it can take the focus).
+    // Whether the control is shown on the screen (with every parent of it)
+    // and enabled: it can take the focus.
     virtual bool podeFocar(const QString &controle) const = 0;
     virtual QString controleFocado() const = 0;
 

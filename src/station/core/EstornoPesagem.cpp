@@ -47,10 +47,6 @@ EstornoPesagem::EstornoPesagem(ContextoEstacao &contexto, RegistroCarcaca &regis
                            "   AND NOT EXISTS (SELECT 1 FROM zepra_pec.carcaca_pesagem C\n"
                            "                    WHERE C.SEQUENCIAL_CONTA_CORRENTE1 = :sequencial\n"
                            "                       OR C.SEQUENCIAL_CONTA_CORRENTE2 = :sequencial)"));
-    // The register row of a deleted carcass waits to be weighed again.
-    m_desvinculaRegistro = std::make_unique<Query>(
-        dm, QStringLiteral("UPDATE /*PRG# 7184*/ zepra_pec.registro_abate SET ID_CARCACA_PESAGEM = NULL\n"
-                           " WHERE ID_CARCACA_PESAGEM = :id_carcaca_pesagem"));
     m_apagaCarcaca = std::make_unique<Query>(
         dm, QStringLiteral("DELETE /*PRG# 7184*/ FROM zepra_pec.carcaca_pesagem\n"
                            " WHERE ID_CARCACA_PESAGEM = :id_carcaca_pesagem AND UPPER(NOME_TERMINAL) = UPPER(:nome_terminal)"));
@@ -179,7 +175,8 @@ EstornoPesagem::Estornado EstornoPesagem::estornaGravado()
             if (gerar == QLatin1String("P") || (gerar == QLatin1String("E") && geraQuarteioVirtual.toInt() == 1))
                 x.dataModule.routines().estornaQuartPesagemCarcaca(id.toDouble(), 0);
             sequencial = recupera_conta_corrente(id);
-            m_desvinculaRegistro->bind(QStringLiteral("id_carcaca_pesagem"), id).exec();
+            // The register row that named the carcass is released by the
+            // ERP's database when the row goes: the station never writes it.
             m_apagaCarcaca->bind(QStringLiteral("id_carcaca_pesagem"), id)
                 .bind(QStringLiteral("nome_terminal"), terminal)
                 .exec();

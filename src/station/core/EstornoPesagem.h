@@ -62,7 +62,6 @@ private:
     RegistroCarcaca &m_registro;
     std::unique_ptr<Query> m_contaCorrente;
     std::unique_ptr<Query> m_apagaContaCorrente;
-    std::unique_ptr<Query> m_desvinculaRegistro;
     std::unique_ptr<Query> m_apagaCarcaca;
     std::unique_ptr<Query> m_limpaLado2;
     std::unique_ptr<Query> m_dadosCarcaca;

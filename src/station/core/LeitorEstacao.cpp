@@ -25,12 +25,21 @@ LeitorEstacao::LeitorEstacao(ContextoEstacao &contexto, EtapaEstacao &etapa, QOb
     ExceptionGuard::connect(&m_leitor, &LeitorClassificacao::lida, this, [this](Campo campo, int id) {
         m_etapa.emSequencia(QStringLiteral("ComDataPacket1Packet"), [this, campo, id] { aplica(campo, id); });
     });
+    ExceptionGuard::connect(&m_leitor, &LeitorClassificacao::invalida, this, [this](const QString &mensagem) {
+        m_contexto.tela.escreve(C::StatusLeitor, textoLeituraInvalida(mensagem));
+    });
+}
+
+QString LeitorEstacao::textoLeituraInvalida(const QString &mensagem)
+{
+    return QStringLiteral("Leitura inválida do leitor: ") + mensagem;
 }
 
 void LeitorEstacao::aplica(Campo campo, int id)
 {
     ConsultasEstacao &c = m_contexto.consultas;
     EstacaoTela &tela = m_contexto.tela;
+    tela.escreve(C::StatusLeitor, QString());
     const auto seleciona = [id](LookupDataSet &lista, const char *chave) {
         if (lista.isOpen())
             lista.locate(QString::fromLatin1(chave), id);

@@ -41,6 +41,42 @@ PrincipalPesagem::PrincipalPesagem(TDataModule_Library &dataModule, QObject *par
     configura();
 }
 
+const QList<PrincipalPesagem::ColunaGrade> &PrincipalPesagem::colunasGrade()
+{
+    static const QList<ColunaGrade> colunas{
+        {QStringLiteral("Espécie"), QStringLiteral("Espécie"), 120},
+        {QStringLiteral("Número Carcaça1"), QStringLiteral("Carcaça 1"), 80},
+        {QStringLiteral("Peso"), QStringLiteral("Peso 1"), 85},
+        {QStringLiteral("Número Carcaça2"), QStringLiteral("Carcaça 2"), 80},
+        {QStringLiteral("Peso2"), QStringLiteral("Peso 2"), 85},
+        {QStringLiteral("Total"), QStringLiteral("Total"), 90},
+        {QStringLiteral("SIGLA"), QStringLiteral("Sigla"), 55},
+        {QStringLiteral("Tipificação"), QStringLiteral("Destino"), 150},
+        {QStringLiteral("Qualidade"), QStringLiteral("Qualidade"), 120},
+        {QStringLiteral("Classificação"), QStringLiteral("Classificação"), 130},
+    };
+    return colunas;
+}
+
+const PrincipalPesagem::ColunaGrade *PrincipalPesagem::colunaGrade(int coluna) const
+{
+    const QStringList campos = fieldNames();
+    if (coluna < 0 || coluna >= campos.size())
+        return nullptr;
+    for (const ColunaGrade &c : colunasGrade())
+        if (c.campo.compare(campos.at(coluna), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QVariant PrincipalPesagem::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        if (const ColunaGrade *c = colunaGrade(section))
+            return c->titulo;
+    return CachedUpdateDataSet::headerData(section, orientation, role);
+}
+
 void PrincipalPesagem::configura()
 {
     setSqlLines(selectLines());

@@ -27,6 +27,21 @@ public:
     static QString campoDaColuna(const QString &coluna);
     static QString marcadorFiltro() { return QStringLiteral("/*FILTRO*/"); }
 
+    // The carcass grid shows what an operator reads, in the select's order
+    // (the two header panels lie over its first nine columns): species,
+    // side numbers, weights, total, sigla, destination, quality and weight
+    // class, with their titles and widths in pixels.  The other fields (the
+    // keys among them) stay in the data set, not in the grid.
+    struct ColunaGrade {
+        QString campo;
+        QString titulo;
+        int largura = 0;
+    };
+    static const QList<ColunaGrade> &colunasGrade();
+    // The grid column of a field of the data set (none: hidden).
+    const ColunaGrade *colunaGrade(int coluna) const;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
     // Sets both parameters and opens.
     void abre(const QVariant &idLoteAbate, const QString &nomeTerminal);
 

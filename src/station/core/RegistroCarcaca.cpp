@@ -1,5 +1,7 @@
 #include "RegistroCarcaca.h"
 
+#include "CommitIncerto.h"
+#include "ConexaoPerdida.h"
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
 #include "ControlesEstacao.h"
@@ -115,6 +117,21 @@ bool RegistroCarcaca::emEdicao() const
     return estado == CachedUpdateDataSet::State::Insert || estado == CachedUpdateDataSet::State::Edit;
 }
 
+bool RegistroCarcaca::lado1Gravado() const
+{
+    const PrincipalPesagem &p = m_contexto.principal;
+    return p.state() == CachedUpdateDataSet::State::Edit && p.oldValue(QStringLiteral("Peso")).toDouble() > 0;
+}
+
+void RegistroCarcaca::mantemLado1Gravado()
+{
+    if (!lado1Gravado())
+        return;
+    const double gravado = m_contexto.principal.oldValue(QStringLiteral("Peso")).toDouble();
+    if (gravado != peso())
+        define(QStringLiteral("Peso"), gravado);
+}
+
 bool RegistroCarcaca::pesagemUnica() const
 {
     return m_contexto.consultas.Q_Especie.value(QStringLiteral("PESAGEM")).toString() == QLatin1String("U");
@@ -218,9 +235,9 @@ void RegistroCarcaca::classificaPeso(double total, bool comDesconto)
     if (comDesconto && parametro(QStringLiteral("UTILIZA_DESCONTO_DEFAULT_PRECO")) == 1 && percentual > 0)
         desconto = percentual * total / 100;
     ConsultasEstacao &c = m_contexto.consultas;
-    const QVariant classe = c.classificacaoDoPeso(m_contexto.lista.codigoEmpresa(),
-                                                  m_contexto.principal.value(QStringLiteral("ID_ESPECIE_GADO")),
-                                                  total - desconto);
+    // The record's species is that of its last post; the list may have moved
+    // since (the operator, the register's preload).
+    const QVariant classe = c.classificacaoDoPeso(m_contexto.lista.codigoEmpresa(), especieAGravar(), total - desconto);
     if (classe.isNull()) {
         m_contexto.tela.foca(C::Peso2);
         throw ModuleError(mensagemSemClassificacao());
@@ -228,6 +245,14 @@ void RegistroCarcaca::classificaPeso(double total, bool comDesconto)
     define(QStringLiteral("Classificação"), daLista(c.Q_ClassifPeso, "DESCRICAO"));
     define(QStringLiteral("ID_CLASSIFICACAO_PESAGEM"), classe);
     define(QStringLiteral("PERCENTUAL_DESCONTO_PESO"), valorParametro(QStringLiteral("PERC_DESCONTO_ACERTO_PRECO")));
+}
+
+QVariant RegistroCarcaca::especieAGravar()
+{
+    leRegistroAbate(m_contexto.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")));
+    if (m_registroAbate->next() && m_registroAbate->value(QStringLiteral("CLASSIFICADO")).toInt() == 1)
+        return m_registroAbate->value(QStringLiteral("ID_ESPECIE"));
+    return daLista(m_contexto.consultas.Q_Especie, "ID_ESPECIE_GADO");
 }
 
 // --- Post -----------------------------------------------------------------
@@ -306,11 +331,8 @@ void RegistroCarcaca::antesDePostar()
     }
 
     // A stored side 1 is never changed by a later post.
-    if (!x.estado.automatico && principal.state() == CachedUpdateDataSet::State::Edit) {
-        const double gravado = principal.oldValue(QStringLiteral("Peso")).toDouble();
-        if (gravado > 0 && gravado != peso())
-            define(QStringLiteral("Peso"), gravado);
-    }
+    if (!x.estado.automatico)
+        mantemLado1Gravado();
     if (inserindo && x.tela.visivel(C::Enderecamento))
         x.servicos.classificacao->verificaCapacidade(principal.value(QStringLiteral("ID_ESPECIE_GADO")),
                                                      principal.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")));
@@ -377,7 +399,19 @@ void RegistroCarcaca::grava()
             unidade.commit();
         }
         principal.commitUpdates();
+        m_avisos.gravou(principal.value(QStringLiteral("Número Carcaça1")).toDouble(),
+                        principal.value(QStringLiteral("Número Carcaça2")).toDouble());
     } catch (const SilentAbort &) {
+        throw;
+    } catch (const CommitIncerto &erro) {
+        // The server may hold the row: what was written is kept for the
+        // look-up (a side this registration stored already is not in doubt).
+        const int lado = peso2() > 0 ? 2 : 1;
+        if (!m_avisos.gravado())
+            m_duvida.anota(principal.value(QStringLiteral("ID_CARCACA_PESAGEM")), lado, lado == 2 ? peso2() : peso(),
+                           principal.value(QStringLiteral("Número Carcaça1")).toDouble(),
+                           principal.value(QStringLiteral("Número Carcaça2")).toDouble());
+        erroDeGravacao(erro);
         throw;
     } catch (const std::exception &erro) {
         erroDeGravacao(erro);
@@ -420,6 +454,9 @@ void RegistroCarcaca::erroDeGravacao(const std::exception &erro)
         return;
     x.estado.pausa_leitura = true;
     x.servicos.aquisicao->SomErro();
+    // A lost connection is told once, by the registration that met it.
+    if (dynamic_cast<const ConexaoPerdida *>(&erro))
+        return;
     OperatorUi::current().message(QString::fromUtf8(erro.what()), QStringLiteral("Erro"), OperatorUi::Icon::Error);
 }
 
@@ -441,29 +478,32 @@ void RegistroCarcaca::depoisDePostar()
         grava();
         estado.ultima_cabeca = principal.value(QStringLiteral("ID_CARCACA_PESAGEM"));
         estado.conta_cabeca += 1;
-        x.consultas.abreParametro(x.lista.codigoEmpresa());
-        if (UsaEtiquetaAbate() && peso2() > 0) {
-            const bool porBanda = valorParametro(QStringLiteral("QUANDO_IMP_ETQ_CARCACA_ABATE")).toString() == QLatin1String("C");
-            x.servicos.impressao->imprimirEtiqueta(pedidoEtiqueta(estado.ultima_cabeca, porBanda ? 2 : 0));
-        }
-        m_totais.abre(x.lista.lote(), x.lista.cabecas());
-        x.servicos.resumos->AtualizaGrids();
+        // The carcass is stored: what follows cannot undo it, and each step
+        // runs whatever the one before it met.
+        const auto depois = [this](const QString &etapa, const std::function<void()> &passo) {
+            m_avisos.depoisDeGravar(etapa, passo);
+        };
+        depois(AvisosGravacao::etapaEtiqueta(), [&] { etiquetaDoLado(2, estado.ultima_cabeca); });
+        depois(AvisosGravacao::etapaTotais(), [&] {
+            m_totais.abre(x.lista.lote(), x.lista.cabecas());
+            x.servicos.resumos->AtualizaGrids();
+        });
         if (estado.layout_pesagem != layoutFita) {
             if (operadorImprime() != 1) {
                 for (const QString &campo : {C::NumeroCarcaca1, C::Peso1, C::NumeroCarcaca2, C::Peso2})
                     x.tela.escreve(campo, QString());
-                novoRegistro();
+                depois(AvisosGravacao::etapaProximaCarcaca(), [&] { novoRegistro(); });
                 x.tela.foca(!estado.automatico && estado.arquivo_balanca.isEmpty() ? C::Especie : C::Peso1);
             } else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0) {
-                x.servicos.impressao->ImprimePesosCarcaca2();
+                depois(AvisosGravacao::etapaRomaneio(), [&] { x.servicos.impressao->ImprimePesosCarcaca2(); });
             }
         } else {
-            x.servicos.impressao->ImprimePesosCarcaca2Fita1();
+            depois(AvisosGravacao::etapaRomaneio(), [&] { x.servicos.impressao->ImprimePesosCarcaca2Fita1(); });
         }
         estado.xleu_peso1 = true;
         estado.xleu_peso2 = true;
         estado.gravou = true;
-        verificaCamara();
+        depois(AvisosGravacao::etapaEnderecamento(), [&] { verificaCamara(); });
         if (!estado.automatico)
             x.tela.foca(C::Peso1);
     } else {
@@ -471,7 +511,7 @@ void RegistroCarcaca::depoisDePostar()
         // label's layout can read it.
         grava();
     }
-    x.parametros.AtualizaParametrosPesagem(true);
+    m_avisos.depoisDeGravar(AvisosGravacao::etapaParametros(), [&] { x.parametros.AtualizaParametrosPesagem(true); });
 }
 
 void RegistroCarcaca::verificaCamara()
@@ -512,10 +552,21 @@ void RegistroCarcaca::gravaPrimeiraBanda()
     } fim{estado};
     posta();
     x.principal.edit();
+    m_avisos.depoisDeGravar(AvisosGravacao::etapaEtiqueta(),
+                            [&] { etiquetaDoLado(1, x.principal.value(QStringLiteral("ID_CARCACA_PESAGEM"))); });
+}
+
+void RegistroCarcaca::etiquetaDoLado(int lado, const QVariant &idCarcaca)
+{
+    ContextoEstacao &x = m_contexto;
     x.consultas.abreParametro(x.lista.codigoEmpresa());
+    if (!UsaEtiquetaAbate())
+        return;
     const bool porBanda = valorParametro(QStringLiteral("QUANDO_IMP_ETQ_CARCACA_ABATE")).toString() == QLatin1String("C");
-    if (UsaEtiquetaAbate() && (porBanda || pesagemUnica()) && !estado.gerando_Estorno)
-        x.servicos.impressao->imprimirEtiqueta(pedidoEtiqueta(x.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")), 1));
+    if (lado == 1 && (porBanda || pesagemUnica()))
+        x.servicos.impressao->imprimirEtiqueta(pedidoEtiqueta(idCarcaca, 1));
+    else if (lado == 2 && peso2() > 0)
+        x.servicos.impressao->imprimirEtiqueta(pedidoEtiqueta(idCarcaca, porBanda ? 2 : 0));
 }
 
 // --- Labels -----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AvisosGravacao.h"
+#include "LadoEmDuvida.h"
 #include "PedidoEtiqueta.h"
 
 #include <QString>
@@ -44,6 +46,10 @@ public:
     // company deducts it by default.  Throws the operator's message when the
     // company has none for the species.
     void classificaPeso(double total, bool comDesconto);
+    // The species the next post stores: that of the slaughter register row
+    // linked to the carcass when the row is classified, else the species
+    // list's current row.
+    QVariant especieAGravar();
 
     // The highest side number of the lot in the database (0 when none).
     double maiorNumeroCarcaca();
@@ -55,6 +61,10 @@ public:
     void grava();
 
     bool UsaEtiquetaAbate() const;
+    // The slaughter label of a stored side, when the company prints one:
+    // side 1 (per side, or a species weighed once), side 2 (the complete
+    // carcass, per side or whole).
+    void etiquetaDoLado(int lado, const QVariant &idCarcaca);
     bool ImprimirEtiquetaRastreadaSimultanea() const;
     PedidoEtiqueta pedidoEtiqueta(const QVariant &idCarcacaPesagem, int banda) const;
 
@@ -62,11 +72,22 @@ public:
     // checked and shown, or not shown at all).
     bool mesmaClassificacaoBanda2() const;
 
+    // What failed after the registration in course stored its side.
+    AvisosGravacao &avisos() { return m_avisos; }
+    // The side whose unit lost its connection during the COMMIT, until the
+    // station has looked it up.
+    LadoEmDuvida &duvida() { return m_duvida; }
+
     // The working set's current record.
     double peso() const;
     double peso2() const;
     bool pesagemUnica() const;
     bool emEdicao() const;
+    // Side 1 is stored: the record is in edit and its stored side-1 weight
+    // is above 0.  Nothing changes or registers that side again.
+    bool lado1Gravado() const;
+    // Puts a stored side 1's weight back into the record when it differs.
+    void mantemLado1Gravado();
 
     static QString mensagemSemClassificacao();
     static QString mensagemCamaraEsgotada(const QString &endereco);
@@ -93,4 +114,6 @@ private:
     std::unique_ptr<Query> m_registroAbate;
     std::unique_ptr<Query> m_qualidadeAutomatica;
     std::unique_ptr<DiarioPesagem> m_diario;
+    AvisosGravacao m_avisos;
+    LadoEmDuvida m_duvida;
 };

@@ -1,6 +1,8 @@
 #include "RegistroPesagem.h"
 
 #include "AtalhosFator.h"
+#include "AvisosGravacao.h"
+#include "ConexaoPerdida.h"
 #include "ConexoesEstacao.h"
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
@@ -10,6 +12,7 @@
 #include "EnderecamentoEstacao.h"
 #include "EstacaoTela.h"
 #include "EstadoEstacao.h"
+#include "LadoEmDuvida.h"
 #include "LiberaMemoria.h"
 #include "ListaLotesEstacao.h"
 #include "LoteEstacao.h"
@@ -109,6 +112,8 @@ bool RegistroPesagem::abre()
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
     EstacaoTela &tela = x.tela;
+    // A side left in doubt by a lost connection is looked up first.
+    resolveDuvidaPendente();
     x.servicos.sequencia->AtualizaDadosPesagem();
     x.parametros.VerificaOrdemProducaoTendal();
     if (x.parametros.valorTara < 0) {
@@ -166,11 +171,18 @@ void RegistroPesagem::selecionaRegistro()
     PrincipalPesagem &principal = x.principal;
     if (m_registro.emEdicao())
         return;
-    // The last carcass of this station with side 1 only is resumed at side 2.
-    if (!principal.isEmpty()) {
-        principal.setCurrentRow(principal.recordCount() - 1);
-        if (principal.value(QStringLiteral("Peso")).toDouble() > 0 && principal.value(QStringLiteral("Peso2")).toDouble() == 0
-            && principal.value(QStringLiteral("PESAGEM_UNICA")).toString() != QLatin1String("U")) {
+    // This station's latest carcass with side 1 only is resumed at side 2,
+    // whatever was stored after it (other stations' carcasses, carcasses
+    // weighed once, condemned ones).
+    const QString estacao = x.lista.nomeEstacao().toUpper();
+    const auto campo = [&principal](int linha, const char *nome) {
+        return principal.value(linha, principal.fieldIndex(QString::fromLatin1(nome)));
+    };
+    for (int linha = principal.recordCount() - 1; linha >= 0; --linha) {
+        if (campo(linha, "Peso").toDouble() > 0 && campo(linha, "Peso2").toDouble() == 0
+            && campo(linha, "PESAGEM_UNICA").toString() != QLatin1String("U")
+            && campo(linha, "NOME_TERMINAL").toString().toUpper() == estacao) {
+            principal.setCurrentRow(linha);
             m_registro.editaRegistro();
             estado.primeira_cabeca = m_registro.primeiraCabeca();
             x.tela.foca(C::Peso2);
@@ -275,11 +287,16 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
         return true;
     if (!enter(tecla))
         return false;
-    if (m_registro.peso() > 0 && !LoteTodoPesado()) {
+    if (m_registro.peso() > 0 && !LoteTodoPesado() && !m_registro.lado1Gravado()) {
+        const QVariant id = m_contexto.principal.value(QStringLiteral("ID_CARCACA_PESAGEM"));
+        RegistraPrimeiroPeso();
         // A species weighed once is completed at once, but only on the
-        // carcass whose side 1 was just stored: a failed side 1 has reopened
-        // the working set on some other, stored carcass.
-        if (RegistraPrimeiroPeso() && m_registro.pesagemUnica() && m_registro.peso() > 0) {
+        // carcass whose side 1 is now stored (a step that failed after the
+        // row was written leaves it so): a side 1 that failed before has
+        // reopened the working set on some other, stored carcass.
+        const bool mesmaCarcaca = m_registro.lado1Gravado()
+            && m_contexto.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == id;
+        if (mesmaCarcaca && m_registro.pesagemUnica() && m_registro.peso() > 0) {
             RegistraSegundoPeso();
             m_contexto.tela.foca(C::Peso1);
         }
@@ -289,12 +306,18 @@ bool RegistroPesagem::teclaPeso1(QChar tecla)
 
 bool RegistroPesagem::RegistraPrimeiroPeso()
 {
+    // A stored side 1 is registered once: not again by a second Enter, nor by
+    // leaving its field after a resume or a queued leave.
+    if (m_registro.lado1Gravado())
+        return false;
     ContextoEstacao &x = m_contexto;
     EstadoEstacao &estado = x.estado;
     PrincipalPesagem &principal = x.principal;
     estado.pausa_leitura = true;
     const QVariant id = principal.value(QStringLiteral("ID_CARCACA_PESAGEM"));
     estado.ImprimindoEtiquetaPrimeirabanda = false;
+    AvisosGravacao &avisos = m_registro.avisos();
+    avisos.inicia();
     try {
         x.tela.habilita(C::LigaArquivo, false);
         principal.setValue(QStringLiteral("Espécie"), x.consultas.Q_Especie.value(QStringLiteral("DESCRICAO")));
@@ -322,7 +345,7 @@ bool RegistroPesagem::RegistraPrimeiroPeso()
             if (estado.layout_pesagem != layoutFita)
                 m_registro.gravaPrimeiraBanda();
             if (enviaDados)
-                x.servicos.aquisicao->EnviaDados();
+                avisos.depoisDeGravar(AvisosGravacao::etapaMostrador(), [&] { x.servicos.aquisicao->EnviaDados(); });
         }
 
         if (x.parametros.permite_peso == 1) {
@@ -336,37 +359,163 @@ bool RegistroPesagem::RegistraPrimeiroPeso()
         x.servicos.aquisicao->SomOK();
 
         if (m_registro.emEdicao()) {
-            estado.integracaoRorerade = 1;
-            struct Limpa {
-                EstadoEstacao &e;
-                ~Limpa() { e.integracaoRorerade = 0; }
-            } limpa{estado};
-            m_registro.posta();
-            m_registro.grava();
-            principal.edit();
+            avisos.depoisDeGravar(AvisosGravacao::etapaGravacao(), [&] {
+                estado.integracaoRorerade = 1;
+                struct Limpa {
+                    EstadoEstacao &e;
+                    ~Limpa() { e.integracaoRorerade = 0; }
+                } limpa{estado};
+                m_registro.posta();
+                m_registro.grava();
+                principal.edit();
+            });
         }
+        // The side is stored from here on: each step below runs whatever
+        // the one before it met, and what failed is told once at the end.
         // The side's line is printed once the row is stored, with the side
         // numbers the lot gave it; a line the report port refuses stays
         // unprinted and prints with the next carcass.
-        if (estado.layout_pesagem == layoutFita)
-            impressao.ImprimePesosCarcaca1Fita1();
-        else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && operadorImprime() == 1)
-            impressao.ImprimePesosCarcaca1();
-        x.servicos.aquisicao->GravaLogBalanca(id, 1);
-        x.EnviaPesoRastreabilidade(id, 1);
+        avisos.depoisDeGravar(AvisosGravacao::etapaRomaneio(), [&] {
+            if (estado.layout_pesagem == layoutFita)
+                impressao.ImprimePesosCarcaca1Fita1();
+            else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && operadorImprime() == 1)
+                impressao.ImprimePesosCarcaca1();
+        });
+        avisos.depoisDeGravar(AvisosGravacao::etapaLogBalanca(), [&] { x.servicos.aquisicao->GravaLogBalanca(id, 1); });
+        avisos.depoisDeGravar(AvisosGravacao::etapaRastreabilidade(), [&] { x.EnviaPesoRastreabilidade(id, 1); });
         if (estado.automatico)
             m_espera(300);
         x.servicos.aquisicao->limpaTextoBalanca();
         estado.pausa_leitura = false;
         if (estado.automatico)
             estado.vIgnorarInteracoesBufferBalanca = 0;
+        avisos.conclui();
         return true;
     } catch (const SilentAbort &) {
-        falha(true, QString());
+        terminaComFalha(true, QString());
     } catch (const std::exception &erro) {
-        falha(true, QString::fromUtf8(erro.what()));
+        terminaComFalha(true, QString::fromUtf8(erro.what()));
     }
     return false;
+}
+
+void RegistroPesagem::terminaComFalha(bool primeiro, const QString &texto)
+{
+    if (m_registro.duvida().pendente()) {
+        m_registro.avisos().conclui();
+        resolveDuvida(primeiro, texto);
+        return;
+    }
+    // A step that failed once the side was stored does not undo the side.
+    AvisosGravacao &avisos = m_registro.avisos();
+    if (avisos.gravado()) {
+        if (!texto.isEmpty())
+            avisos.depoisDeGravar(AvisosGravacao::etapaGravacao(), [&] { throw ModuleError(texto); });
+        avisos.conclui();
+        m_contexto.estado.pausa_leitura = false;
+        return;
+    }
+    avisos.conclui();
+    falha(primeiro, texto);
+}
+
+// --- A side in doubt ----------------------------------------------------------
+
+void RegistroPesagem::resolveDuvida(bool primeiro, const QString &texto)
+{
+    LadoEmDuvida &duvida = m_registro.duvida();
+    bool gravado = false;
+    try {
+        gravado = duvida.confere(m_contexto.dataModule);
+    } catch (const ConexaoPerdida &) {
+        // Still away: the weighing closes and the side is looked up as soon
+        // as the server answers, before the next side.
+        falha(primeiro, texto + QLatin1Char('\r') + duvida.mensagemEmDuvida());
+        return;
+    }
+    if (!gravado) {
+        const QString naoGravado = duvida.mensagemNaoGravado();
+        duvida.esquece();
+        falha(primeiro, texto + QLatin1Char('\r') + naoGravado);
+        return;
+    }
+    concluiGravado(true);
+}
+
+void RegistroPesagem::resolveDuvidaPendente()
+{
+    LadoEmDuvida &duvida = m_registro.duvida();
+    if (!duvida.pendente())
+        return;
+    bool gravado = false;
+    try {
+        gravado = duvida.confere(m_contexto.dataModule);
+    } catch (const ConexaoPerdida &erro) {
+        throw ConexaoPerdida(erro.message() + QLatin1Char('\r') + duvida.mensagemEmDuvida());
+    }
+    if (!gravado) {
+        const QString naoGravado = duvida.mensagemNaoGravado();
+        duvida.esquece();
+        OperatorUi::current().message(naoGravado, QStringLiteral("Atenção"), OperatorUi::Icon::Warning);
+        return;
+    }
+    concluiGravado(false);
+}
+
+void RegistroPesagem::concluiGravado(bool continua)
+{
+    ContextoEstacao &x = m_contexto;
+    EstadoEstacao &estado = x.estado;
+    PrincipalPesagem &principal = x.principal;
+    LadoEmDuvida &duvida = m_registro.duvida();
+    const QVariant id = duvida.idCarcaca();
+    const int lado = duvida.lado();
+    const QString gravado = duvida.mensagemGravado();
+    duvida.esquece();
+
+    // The stored row, as the server holds it, is the working record now.
+    principal.abre(x.lista.lote(), x.lista.nomeEstacao());
+    for (int linha = 0; linha < principal.recordCount(); ++linha) {
+        principal.setCurrentRow(linha);
+        if (principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == id)
+            break;
+    }
+    AvisosGravacao &avisos = m_registro.avisos();
+    avisos.inicia();
+    avisos.gravou(principal.value(QStringLiteral("Número Carcaça1")).toDouble(),
+                  principal.value(QStringLiteral("Número Carcaça2")).toDouble());
+    // What follows a stored side, once.
+    ImpressaoEstacao &impressao = *x.servicos.impressao;
+    avisos.depoisDeGravar(AvisosGravacao::etapaEtiqueta(), [&] { m_registro.etiquetaDoLado(lado, id); });
+    avisos.depoisDeGravar(AvisosGravacao::etapaTotais(), [&] { atualizaGrids(); });
+    avisos.depoisDeGravar(AvisosGravacao::etapaRomaneio(), [&] {
+        const bool fita = estado.layout_pesagem == layoutFita;
+        if (!fita && (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) != 0 || operadorImprime() != 1))
+            return;
+        if (lado == 1)
+            fita ? impressao.ImprimePesosCarcaca1Fita1() : impressao.ImprimePesosCarcaca1();
+        else
+            fita ? impressao.ImprimePesosCarcaca2Fita1() : impressao.ImprimePesosCarcaca2();
+    });
+    avisos.depoisDeGravar(AvisosGravacao::etapaLogBalanca(), [&] { x.servicos.aquisicao->GravaLogBalanca(id, lado); });
+    avisos.depoisDeGravar(AvisosGravacao::etapaRastreabilidade(), [&] { x.EnviaPesoRastreabilidade(id, lado); });
+    x.servicos.aquisicao->limpaTextoBalanca();
+    if (continua) {
+        // The weighing goes on: side 2 of this carcass, or the next carcass.
+        avisos.depoisDeGravar(AvisosGravacao::etapaProximaCarcaca(), [&] {
+            if (lado == 1 && !m_registro.pesagemUnica()) {
+                m_registro.editaRegistro();
+                estado.leu_peso1 = true;
+                x.tela.foca(C::Peso2);
+            } else {
+                m_registro.novoRegistro();
+                x.tela.foca(C::Peso1);
+            }
+        });
+        estado.pausa_leitura = false;
+    }
+    if (!avisos.conclui())
+        OperatorUi::current().message(gravado, QStringLiteral("Atenção"), OperatorUi::Icon::Information);
 }
 
 void RegistroPesagem::falha(bool primeiro, const QString &texto)
@@ -379,8 +528,14 @@ void RegistroPesagem::falha(bool primeiro, const QString &texto)
     OperatorUi::current().message((primeiro ? mensagemFalhaPrimeiro() : mensagemFalhaSegundo()) + QLatin1Char('\r') + texto,
                                   QStringLiteral("Erro"), OperatorUi::Icon::Error);
     fechaPesagem();
-    if (primeiro)
+    if (!primeiro)
+        return;
+    try {
         x.principal.abre(x.lista.lote(), x.lista.nomeEstacao());
+    } catch (const ConexaoPerdida &) {
+        // The server is still away: the operator has the side's message,
+        // and "&Abrir Pesagem" reopens the working set once it is back.
+    }
 }
 
 // --- The side-2 field -------------------------------------------------------
@@ -449,6 +604,8 @@ void RegistroPesagem::RegistraSegundoPeso()
     EstacaoTela &tela = x.tela;
     estado.pausa_leitura = true;
     const QVariant id = principal.value(QStringLiteral("ID_CARCACA_PESAGEM"));
+    AvisosGravacao &avisos = m_registro.avisos();
+    avisos.inicia();
     try {
         const bool unica = m_registro.pesagemUnica();
         if (m_registro.peso2() == 0 && !unica) {
@@ -466,6 +623,8 @@ void RegistroPesagem::RegistraSegundoPeso()
             leEspecie();
             if (!m_registro.emEdicao())
                 principal.edit();
+            // The class is that of the stored weights.
+            m_registro.mantemLado1Gravado();
             if (tela.visivel(C::Aba2) && m_registro.peso2() > 0) {
                 principal.setValue(QStringLiteral("ID_TIPIFICACAO_GADO_B"), c.Q_SiglaTipificacaoBD2.value(QStringLiteral("ID_TIPIFICACAO_GADO")));
                 principal.setValue(QStringLiteral("ID_QUALIDADE_CARCACA_B"), c.Q_QualidadeCarcacaBD2.value(QStringLiteral("ID_QUALIDADE_CARCACA")));
@@ -509,22 +668,24 @@ void RegistroPesagem::RegistraSegundoPeso()
         estado.leu_peso1 = m_registro.peso() > 0;
         estado.leu_peso2 = m_registro.peso2() > 0;
         estado.gerando_Estorno = false;
-        x.servicos.aquisicao->GravaLogBalanca(id, 2);
+        avisos.depoisDeGravar(AvisosGravacao::etapaLogBalanca(), [&] { x.servicos.aquisicao->GravaLogBalanca(id, 2); });
         x.servicos.aquisicao->SomOK();
         if (!m_registro.UsaEtiquetaAbate() && m_registro.ImprimirEtiquetaRastreadaSimultanea())
-            x.servicos.impressao->imprimirEtiquetaClassificacaoFinal(estado.ultima_cabeca);
+            avisos.depoisDeGravar(AvisosGravacao::etapaClassificacaoFinal(),
+                                  [&] { x.servicos.impressao->imprimirEtiquetaClassificacaoFinal(estado.ultima_cabeca); });
         if (estado.automatico)
             m_espera(300);
         x.servicos.aquisicao->limpaTextoBalanca();
         estado.pausa_leitura = false;
         if (estado.automatico)
             estado.vIgnorarInteracoesBufferBalanca = 0;
-        x.EnviaPesoRastreabilidade(id, 2);
+        avisos.depoisDeGravar(AvisosGravacao::etapaRastreabilidade(), [&] { x.EnviaPesoRastreabilidade(id, 2); });
         LiberaMemoria();
+        avisos.conclui();
     } catch (const SilentAbort &) {
-        falha(false, QString());
+        terminaComFalha(false, QString());
     } catch (const std::exception &erro) {
-        falha(false, QString::fromUtf8(erro.what()));
+        terminaComFalha(false, QString::fromUtf8(erro.what()));
     }
 }
 
@@ -557,6 +718,8 @@ void RegistroPesagem::geraPeso()
     if (!m_registro.emEdicao())
         return;
     const bool lado1 = m_contexto.tela.controleFocado() == C::Peso1;
+    if (lado1 && m_registro.lado1Gravado())
+        return;
     m_contexto.principal.setValue(lado1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), 50);
 }
 
@@ -572,7 +735,9 @@ void RegistroPesagem::setPesagemAutomatica(bool automatico)
 void RegistroPesagem::pesoLido(int lado, double peso, qint32 fator)
 {
     ContextoEstacao &x = m_contexto;
-    if (!m_registro.emEdicao())
+    // Readings keep arriving while the side-1 field has the focus (every
+    // frame in manual mode); none of them changes a stored side 1.
+    if (!m_registro.emEdicao() || (lado == 1 && m_registro.lado1Gravado()))
         return;
     EstadoEstacao &estado = x.estado;
     x.principal.setValue(lado == 1 ? QStringLiteral("Peso") : QStringLiteral("Peso2"), peso);

@@ -50,8 +50,10 @@ public:
     // automatic mode, the focus moved on.
     void pesoLido(int lado, double peso, qint32 fator);
 
-    // True when side 1 was registered to the end; after a failure the
-    // working set has been reopened on another row.
+    // True when side 1 was registered to the end (steps after the store
+    // that failed were only warned of: the record is still this carcass);
+    // after a failure, or a side left in doubt, the working set may stand
+    // on another row.
     bool RegistraPrimeiroPeso();
     void RegistraSegundoPeso();
 
@@ -74,6 +76,15 @@ private:
     // disabled, "&Abrir Pesagem" enabled.
     void fechaPesagem();
     void falha(bool primeiro, const QString &texto);
+    // A registration that stopped: its side's failure, or, when the side was
+    // stored before the step that stopped, the warning of what followed.
+    void terminaComFalha(bool primeiro, const QString &texto);
+    // A side whose COMMIT the connection took: looked up right away, or,
+    // while the server is away, when the weighing is opened again.  Stored,
+    // what follows a stored side runs once; not stored, the failure stands.
+    void resolveDuvida(bool primeiro, const QString &texto);
+    void resolveDuvidaPendente();
+    void concluiGravado(bool continua);
     void selecionaRegistro();
     void habilitaSeletores();
     void cabecalhoRomaneio();

@@ -272,7 +272,7 @@ bool SequenciaRegistro::verificaForaSequencia()
     case Conferencia::OutraLinha:
         x.estado.Nova_Pesagem = false;
         x.estado.ativarBalanca = false;
-        OperatorUi::current().message(mensagemOutraLinha(*p), QStringLiteral("Atenção"), OperatorUi::Icon::Error);
+        OperatorUi::current().standardMessage(mensagemOutraLinha(*p), 15, true);
         x.tela.fechaEstacao();
         return false;
     case Conferencia::ForaSequencia:

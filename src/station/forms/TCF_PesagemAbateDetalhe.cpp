@@ -110,7 +110,8 @@ TCF_PesagemAbateDetalhe::TCF_PesagemAbateDetalhe(QWidget *parent) : TF_DetailGri
     direita->addWidget(criaImpressaoSimultanea());
     topo->addLayout(direita, 2);
     raiz->addLayout(topo);
-    raiz->addWidget(criaAguardaClassificacao());
+    // The waiting panel keeps its size, centred horizontally.
+    raiz->addWidget(criaAguardaClassificacao(), 0, Qt::AlignHCenter);
     raiz->addWidget(criaGrade(), 1);
     raiz->addWidget(criaResumos());
 
@@ -232,6 +233,9 @@ QWidget *TCF_PesagemAbateDetalhe::criaCampos()
     lblProxSeq->setFont(fonte);
     lblProxSeq->setStyleSheet(QStringLiteral("color: green;"));
     grade->addWidget(lblProxSeq, 0, 4, 2, 1);
+    lblStatusLeitor = nomeado(new QLabel(painel), "lblStatusLeitor");
+    lblStatusLeitor->setStyleSheet(QStringLiteral("color: #b00000;"));
+    grade->addWidget(lblStatusLeitor, 2, 0, 1, 5);
     grade->setColumnStretch(5, 1);
     return painel;
 }
@@ -282,6 +286,12 @@ QWidget *TCF_PesagemAbateDetalhe::criaClassificacao()
     cmbTipificacaoB = seletor("cmbTipificacaoB", tabCarcaca2);
     cmbQualidadeB = seletor("cmbQualidadeB", tabCarcaca2);
     cmdEnderecoBD2 = seletor("cmdEnderecoBD2", tabCarcaca2);
+    // Side 2's own choices: the window colour while they may be changed,
+    // the button face while they follow side 1.
+    for (QWidget *proprio : {static_cast<QWidget *>(cmbDestinoB), static_cast<QWidget *>(cmbQualidadeB),
+                             static_cast<QWidget *>(cmdEnderecoBD2)})
+        proprio->setStyleSheet(QStringLiteral("QComboBox:enabled { background-color: palette(base); }"
+                                              " QComboBox:disabled { background-color: palette(button); }"));
     cmbRacaB = seletor("cmbRacaB", tabCarcaca2);
     cmbIdadeB = seletor("cmbIdadeB", tabCarcaca2);
     cmbMercadoB = seletor("cmbMercadoB", tabCarcaca2);

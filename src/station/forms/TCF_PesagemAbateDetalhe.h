@@ -66,6 +66,7 @@ public:
     DBEdit *DBEdit3 = nullptr;
     DBEdit *DBEdit4 = nullptr;
     QLabel *lblProxSeq = nullptr;
+    QLabel *lblStatusLeitor = nullptr;
 
     // Classification.
     QTabWidget *pgcClassificacao = nullptr;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -69,6 +70,16 @@ void TF_PesagemAbateDetalhe::ligaDados()
     DBEdit2->bind(&principal, QStringLiteral("Peso"));
     DBEdit3->bind(&principal, QStringLiteral("Número Carcaça2"));
     DBEdit4->bind(&principal, QStringLiteral("Peso2"));
+    // Only the operator's columns, at their widths; the header panels follow.
+    const auto colunas = [this, &principal] {
+        for (int coluna = 0; coluna < principal.columnCount(); ++coluna) {
+            const PrincipalPesagem::ColunaGrade *c = principal.colunaGrade(coluna);
+            grdCarcacas->setColumnHidden(coluna, !c);
+            if (c)
+                grdCarcacas->setColumnWidth(coluna, c->largura);
+        }
+    };
+    connect(&principal, &QAbstractItemModel::modelReset, this, colunas);
     connect(&principal, &QAbstractItemModel::modelReset, this, &TF_PesagemAbateDetalhe::posicionaCabecalhos);
     connect(grdCarcacas->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TF_PesagemAbateDetalhe::posicionaCabecalhos);
@@ -209,8 +220,19 @@ void TF_PesagemAbateDetalhe::ajustaFaixaResumos()
 void TF_PesagemAbateDetalhe::changeEvent(QEvent *event)
 {
     TCF_PesagemAbateDetalhe::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ExceptionGuard::run([this] { m_estacao.FormActivate(); });
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // The control that holds the window's focus, also while the window is
+    // inactive (the focus then moves without focus events).
+    const QString focado = focusWidget() ? focusWidget()->objectName() : QString();
+    if (isActiveWindow()) {
+        ExceptionGuard::run([&] {
+            m_estacao.janelaAtivada(focado);
+            m_estacao.FormActivate();
+        });
+    } else {
+        ExceptionGuard::run([&] { m_estacao.janelaDesativada(focado); });
+    }
 }
 
 bool TF_PesagemAbateDetalhe::fecha()
@@ -243,8 +265,31 @@ void TF_PesagemAbateDetalhe::reject()
         TCF_PesagemAbateDetalhe::reject();
 }
 
+QAction *TF_PesagemAbateDetalhe::atalhoFatorDaTecla(QEvent *event, QObject *watched) const
+{
+    if ((event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) || !isVisible())
+        return nullptr;
+    QWidget *focado = QApplication::focusWidget();
+    if (!focado || watched != focado || focado->window() != this)
+        return nullptr;
+    const QKeySequence tecla(static_cast<QKeyEvent *>(event)->keyCombination());
+    for (QAction *acao : Atalhos)
+        if (acao->shortcut() == tecla)
+            return acao;
+    return nullptr;
+}
+
 bool TF_PesagemAbateDetalhe::eventFilter(QObject *watched, QEvent *event)
 {
+    // The factor keys belong to the station from every field: an editor
+    // would claim Ctrl+A and Ctrl+Z as select-all and undo, so the field
+    // is told it takes the key and its key press runs the factor item.
+    if (QAction *atalho = atalhoFatorDaTecla(event, watched)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            atalho->trigger();
+        return true;
+    }
     // The form sees every event of its controls first (key preview).
     if (event->type() == QEvent::KeyPress && isVisible()) {
         // The scanner's keys, seen once, where they are delivered.
@@ -267,8 +312,14 @@ bool TF_PesagemAbateDetalhe::eventFilter(QObject *watched, QEvent *event)
                                           [this, seletor] { m_estacao.servicos().classificacao->saiSeletor(seletor); });
         });
     }
-    // The weight and tare fields drive the registration of the sides.
-    if (watched == DBEdit2 || watched == DBEdit4 || watched == NumEdit1) {
+    // The weight and tare fields drive the registration of the sides.  The
+    // window losing or getting back the activation (a dialog over it) and
+    // pop-ups move no field: the activation change tells the station what
+    // moved meanwhile.
+    const bool focoDeJanela = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason
+            || static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason);
+    if ((watched == DBEdit2 || watched == DBEdit4 || watched == NumEdit1) && !focoDeJanela) {
         const QString campo = watched->objectName();
         bool usada = false;
         ExceptionGuard::run([&] {

@@ -44,6 +44,9 @@ private:
     void ajustaFaixaResumos();
     // FormCloseQuery and FormClose, once; false when the station stays open.
     bool fecha();
+    // The factor item of a key event for the field that has the focus in
+    // this window (none for other keys or other windows).
+    QAction *atalhoFatorDaTecla(QEvent *event, QObject *watched) const;
 
     TelaEstacaoWidgets m_tela;
     EstacaoPesagem m_estacao;

@@ -196,8 +196,10 @@ void TelaEstacaoWidgets::mostraAba(const QString &aba)
 
 bool TelaEstacaoWidgets::podeFocar(const QString &controle) const
 {
+    // Shown on the screen: the control and every parent of it (a panel
+    // hidden by the parameters, a tab page not shown).
     QWidget *w = widget(controle);
-    return w && w->isEnabled() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus;
+    return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
 
 QString TelaEstacaoWidgets::controleFocado() const

@@ -138,15 +138,11 @@ QVariant recordValue(const QSqlRecord &record, const QString &field)
     return index < 0 ? QVariant() : record.value(index);
 }
 
-QString hora(const QVariant &value)
+// A lot's start or end as the list shows it: the current moment while
+// there is none, for the date as for the time of day.
+QDateTime momento(const QVariant &value, const QDateTime &agora)
 {
-    const QDateTime when = value.isNull() ? QDateTime::currentDateTime() : Dialect::toDateTime(value);
-    return when.toString(QStringLiteral("HH:mm"));
-}
-
-QVariant dataTexto(const QVariant &value)
-{
-    return value.isNull() ? QVariant() : QVariant(Dialect::toDateTime(value).toString(QStringLiteral("dd/MM/yyyy")));
+    return value.isNull() ? agora : Dialect::toDateTime(value);
 }
 
 } // namespace
@@ -175,12 +171,13 @@ WeighingList::WeighingList(TDataModule_Library &dataBase, QObject *parent)
 
 void WeighingList::calculaLote(QSqlRecord &lote) const
 {
-    const QVariant inicio = recordValue(lote, QStringLiteral("DATA_INICIO"));
-    const QVariant fim = recordValue(lote, QStringLiteral("DATA_FIM"));
-    lote.setValue(QStringLiteral("HORA_INICIO"), hora(inicio));
-    lote.setValue(QStringLiteral("HORA_FIM"), hora(fim));
-    lote.setValue(QStringLiteral("DATA_INICIO"), dataTexto(inicio));
-    lote.setValue(QStringLiteral("DATA_FIM"), dataTexto(fim));
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime inicio = momento(recordValue(lote, QStringLiteral("DATA_INICIO")), agora);
+    const QDateTime fim = momento(recordValue(lote, QStringLiteral("DATA_FIM")), agora);
+    lote.setValue(QStringLiteral("HORA_INICIO"), inicio.toString(QStringLiteral("HH:mm")));
+    lote.setValue(QStringLiteral("HORA_FIM"), fim.toString(QStringLiteral("HH:mm")));
+    lote.setValue(QStringLiteral("DATA_INICIO"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    lote.setValue(QStringLiteral("DATA_FIM"), fim.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 WeighingList::~WeighingList() = default;
