@@ -126,12 +126,17 @@ TEST(LimiteSilencioBalanca, SegundosDoArquivoDaPortaOuTresSegundos)
         {"[ComPort]\nLimiteSilencio=x\n", 3000},
         {"[ComPortLeitor]\nLimiteSilencio=1\n", 3000},
     };
+    // One file a case: settings read from a file rewritten within the same
+    // second may come from the cache of the previous reading.
+    int n = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.conteudo);
-        QFile f(ini);
+        const QString arquivo = pasta.filePath(QStringLiteral("caso%1/PORT.INI").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).path()));
+        QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.conteudo);
         f.close();
-        EXPECT_EQ(LimiteSilencioBalancaMs(ini), c.ms);
+        EXPECT_EQ(LimiteSilencioBalancaMs(arquivo), c.ms);
     }
 }
