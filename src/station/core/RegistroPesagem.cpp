@@ -560,7 +560,9 @@ void RegistroPesagem::entraPeso2()
 void RegistroPesagem::saiPeso2()
 {
     ContextoEstacao &x = m_contexto;
-    if (x.estado.automatico) {
+    // A closed weighing registers nothing: its field is left only because
+    // closing took the focus from it.
+    if (x.estado.automatico && x.tela.habilitado(C::Peso2)) {
         if (m_registro.pesagemUnica()) {
             if (m_registro.peso() > 0 && !LoteTodoPesado())
                 RegistraSegundoPeso();
