@@ -5,6 +5,9 @@ ZEPRA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # ZEPRA_BUILD may name another build folder (one per developer working in
 # parallel); ZEPRA_BUILD_TARGETS may restrict the build to some targets.
 ZEPRA_BUILD="${ZEPRA_BUILD:-$ZEPRA_ROOT/build}"
+# What ./run starts: the host and the module it loads, the database tool,
+# the plant panel and the scale simulator (./test builds everything).
+ZEPRA_RUN_TARGETS="pesagemabate zepra-host zepra-db zepra-panel scale-sim"
 
 # Debian packages the build, the module and the tests need.
 ZEPRA_PACKAGES=(
