@@ -13,8 +13,6 @@ public:
     // Appends a copy of the record; returns its index.
     int Add(const TParametrosEtiqueta &valor);
     PParametrosEtiqueta Get(int indice) const;
-    PParametrosEtiqueta Items(int indice) const { return Get(indice); }
-    PParametrosEtiqueta Params(int indice) const { return Get(indice); }
     // The first record whose name equals the given one, ignoring case; null
     // when there is none.
     PParametrosEtiqueta GetParam(const QString &nome) const;

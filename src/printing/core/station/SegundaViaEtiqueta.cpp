@@ -96,7 +96,7 @@ void SegundaViaEtiqueta::ok()
             m_estacao.classificacaoFinal(m_idCarcaca);
         return;
     }
-    gera_etiqueta = TGeraEtiquetaTesteira::CriarEtq(m_etq, false);
+    TGeraEtiquetaTesteira::CriarEtq(m_etq, false);
 }
 
 void SegundaViaEtiqueta::cancela()

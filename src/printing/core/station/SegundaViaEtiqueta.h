@@ -48,7 +48,6 @@ public:
     bool okHabilitado() const { return m_okHabilitado; }
     const Detalhes &detalhes() const { return m_detalhes; }
     const TEtiqueta &etq() const { return m_etq; }
-    TGeraEtiquetaTesteira *geraEtiqueta() const { return gera_etiqueta; }
 
     static QString etiquetaSql();
 
@@ -59,7 +58,6 @@ private:
     QDate dataAbate;
     Estacao m_estacao;
     TEtiqueta m_etq;
-    TGeraEtiquetaTesteira *gera_etiqueta = nullptr;
     Detalhes m_detalhes;
     QVariant m_idCarcaca;
     bool m_okHabilitado = false;

@@ -50,7 +50,6 @@ public:
     // What the panel shows now.
     const IndicacaoEstabilidade &indicacao() const { return m_indicacao; }
     // The factor recorded with the last weight (fator_gravar).
-    double fatorGravar() const { return m_fatorGravar; }
 
     // Empties the scale port and what waits from it (return to zero).
     void setEsvaziaPorta(std::function<void()> esvazia) { m_esvaziaPorta = std::move(esvazia); }

@@ -22,8 +22,6 @@ public:
     // Enter arrives as '\r'.
     Tecla tecla(QChar caracter);
 
-    // The characters of the code being typed (vCodigoBarraUSB).
-    const QString &vCodigoBarraUSB() const { return m_codigo; }
 
 private:
     QString m_codigo;

@@ -7,8 +7,3 @@ void ReimpressaoCabecas::fecha(EstadoEstacao &estado, int numero)
     estado.qde_cabeca = numero;
     estado.conta_cabeca = numero;
 }
-
-bool ReimpressaoCabecas::imprime(const EstadoEstacao &estado)
-{
-    return estado.qde_cabeca > 0;
-}

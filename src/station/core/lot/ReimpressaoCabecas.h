@@ -8,7 +8,5 @@ namespace ReimpressaoCabecas {
 
 // Closing the dialog: the count goes to `qde_cabeca` and `conta_cabeca`.
 void fecha(EstadoEstacao &estado, int numero);
-// Whether the reprint prints anything (a count above zero).
-bool imprime(const EstadoEstacao &estado);
 
 } // namespace ReimpressaoCabecas

@@ -54,7 +54,6 @@ private:
     bool estornaMemoria();
     Estornado estornaGravado();
     void posicionaEm(const QVariant &idCarcaca);
-    bool estornaQuarteio(const QVariant &idCarcaca);
     void cancelaRastreabilidade(const Estornado &estornado);
     void reabre(const Estornado &estornado);
 

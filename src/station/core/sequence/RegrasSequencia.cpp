@@ -61,11 +61,4 @@ QString mensagemCorrigeSequencia()
     return QStringLiteral("Corrija a Sequência no porgrama Classificação Final, bipando as etiquetas na Ordem Correta.");
 }
 
-QString mensagemAguardaClassificacao()
-{
-    return QStringLiteral("Atenção!\r\nFoi identificado que existem Registros de \r\n"
-                          "Rastreabilidade não classificados para \r\neste Lote. Por Favor, execute a \r\n"
-                          "Classificação Final e tecle < F6 > \r\npara reiniciar a pesagem.");
-}
-
 } // namespace RegrasSequencia

@@ -51,6 +51,5 @@ bool liberaPesagem(int modoClassificacaoFinal, bool existeRegistroAbate, int reg
 
 QString mensagemOutraLinha(const ProximoRegistro &proximo);
 QString mensagemCorrigeSequencia();
-QString mensagemAguardaClassificacao();
 
 } // namespace RegrasSequencia

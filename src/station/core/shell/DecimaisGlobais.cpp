@@ -27,8 +27,3 @@ QString DecimaisGlobais::formataPeso(double peso, int decimais)
 {
     return pontoDecimal().toString(peso, 'f', decimais);
 }
-
-double DecimaisGlobais::lePeso(const QString &texto, bool *ok)
-{
-    return pontoDecimal().toDouble(texto.trimmed(), ok);
-}

@@ -14,6 +14,4 @@ public:
 
     // A weight as the station shows it ("1234.5" with one decimal).
     static QString formataPeso(double peso, int decimais = 1);
-    // A weight typed or read with a point; ok false when it is not a number.
-    static double lePeso(const QString &texto, bool *ok = nullptr);
 };

@@ -126,21 +126,12 @@ void EstacaoPesagem::FormActivate()
     DecimaisGlobais::setarDecimaisGlobal();
 }
 
-bool EstacaoPesagem::testaMetodo()
-{
-    Query q(m_dataModule, QStringLiteral("SELECT /*PRG# 7184*/ ID_INTEGRACAO_API FROM zepra_mat.integracao_api "
-                                         "WHERE NOME = :NOME"));
-    q.bind(QStringLiteral("NOME"), QStringLiteral("ECOTRACE")).exec();
-    return q.next();
-}
-
 void EstacaoPesagem::FormShow()
 {
     m_etapa.executa(QStringLiteral("FormShow"), [this] {
         const int empresa = m_lista.codigoEmpresa();
-        // Company parameters and the traceability integration.
+        // Company parameters.
         m_consultas.abreParametro(empresa);
-        m_integracaoConfigurada = testaMetodo();
 
         m_estado.ativarBalanca = true;
         m_estado.utiliza_rfid = false;

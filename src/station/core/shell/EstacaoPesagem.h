@@ -145,7 +145,6 @@ public:
     void atualiza_especie_combo(int p);
 
     // Whether the traceability integration is configured (Q_TestaMetodo).
-    bool integracaoConfigurada() const { return m_integracaoConfigurada; }
     // Whether the side-2 tab is in use.
     bool aba2Visivel() const;
 
@@ -180,7 +179,6 @@ private:
     void entra(const QString &controle);
     void sai(const QString &controle);
     int parametro(const QString &coluna) const;
-    bool testaMetodo();
     void configuraBotoesBalanca();
     void configuraModoBalanca();
     void aplicaEnderecamento();
@@ -233,7 +231,6 @@ private:
     std::unique_ptr<LeitorEstacao> m_leitor;
     std::unique_ptr<RastreabilidadeEstacao> m_rastreabilidade;
     std::unique_ptr<AquisicaoBalanca> m_aquisicao;
-    bool m_integracaoConfigurada = false;
     // The control that held the focus when the window was deactivated;
     // none while the window is active.  The window starts inactive, with no
     // control focused.

@@ -50,7 +50,6 @@ public:
     // Neither reopens the data set.
     void filtraCarcacas(const QList<qlonglong> &ids);
     void retiraFiltro();
-    bool filtrado() const { return !m_filtro.isEmpty(); }
 
 private:
     void configura();
