@@ -54,9 +54,13 @@ public:
     // The database's time now.
     QDateTime agoraDoBanco();
 
+    // The journal verified on a thread and connection of its own (see VigiaDiario).
+    void verificaEmSegundoPlano(VigiaDiario::AbreConexao abreConexao) { m_vigia.emSegundoPlano(std::move(abreConexao)); }
+
     // The statements the snapshots have run so far, and the journal's verifications.
     qint64 comandos() const { return m_comandos; }
     int verificacoes() const { return m_vigia.verificacoes(); }
+    bool verificando() const { return m_vigia.verificando(); }
 
 private:
     struct Dados;
