@@ -6,13 +6,14 @@
 //  - FotoLoteFechado: the snapshot after a lot has been closed;
 //  - FotoRelogioVolta: the snapshot after the clock went back ten minutes;
 //  - FotoPrimeira: the first snapshot of a panel started late in the day,
-//    which reads the whole day;
+//    which reads the whole day (zepra-panel takes it before it listens);
 //  - Viewers: 1, 10 and 100 viewers each asking for the snapshot once a second
 //    for 5 s through the HTTP service: snapshots and statements per second;
 //  - FirstLoad: the page, its style, scripts and chart library and the first
 //    snapshot, one after the other on a fresh connection over loopback.
 // PostgreSQL: scripts/with-postgres.sh build/bin/bench_panel
 
+#include "ErpConnection.h"
 #include "FotoPlanta.h"
 #include "PlantaPainel.h"
 #include "ServidorPainel.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -62,6 +64,16 @@ LimitesPainel semVerificacao()
     return limites;
 }
 
+// The first snapshot, which reads the whole day and verifies the journal
+// on the snapshot's own connection (the server verifies on one of its
+// own), and a second that brings the day's rows back to that connection's
+// cache, taken by the journal.
+void primeiras(FotoPlanta &foto)
+{
+    foto.calcula(agora);
+    foto.calcula(agora);
+}
+
 double cpuMs()
 {
     timespec t{};
@@ -74,9 +86,10 @@ void Foto(benchmark::State &state, const std::string &backend)
 {
     DiaGrande dia(backend);
     FotoPlanta foto(dia.dataModule, semVerificacao());
-    foto.calcula(agora);
+    primeiras(foto);
     int segundos = 0;
     double piorMs = 0, piorCpuMs = 0;
+    int piorEm = 0;
     for (auto _ : state) {
         QElapsedTimer relogio;
         relogio.start();
@@ -84,10 +97,14 @@ void Foto(benchmark::State &state, const std::string &backend)
         const QJsonObject json = foto.calcula(agora.addSecs(++segundos));
         benchmark::DoNotOptimize(json);
         piorMs = std::max(piorMs, relogio.nsecsElapsed() / 1e6);
-        piorCpuMs = std::max(piorCpuMs, cpuMs() - cpu);
+        if (cpuMs() - cpu > piorCpuMs) {
+            piorCpuMs = cpuMs() - cpu;
+            piorEm = segundos;
+        }
     }
     state.counters["pior_ms"] = piorMs;
     state.counters["pior_cpu_ms"] = piorCpuMs;
+    state.counters["pior_cpu_em_s"] = piorEm;
     const qint64 antes = foto.comandos();
     foto.calcula(agora.addSecs(++segundos));
     state.counters["comandos_por_foto"] = double(foto.comandos() - antes);
@@ -99,7 +116,7 @@ void FotoLoteFechado(benchmark::State &state, const std::string &backend)
 {
     DiaGrande dia(backend);
     FotoPlanta foto(dia.dataModule, semVerificacao());
-    foto.calcula(agora);
+    primeiras(foto);
     Query fecha(dia.dataModule, QStringLiteral("UPDATE zepra_pec.lote_abate SET data_encerramento = :quando WHERE id_lote_abate = :lote"));
     int vez = 0;
     for (auto _ : state) {
@@ -120,7 +137,7 @@ void FotoRelogioVolta(benchmark::State &state, const std::string &backend)
 {
     DiaGrande dia(backend);
     FotoPlanta foto(dia.dataModule, semVerificacao());
-    foto.calcula(agora);
+    primeiras(foto);
     for (auto _ : state) {
         state.PauseTiming();
         foto.calcula(agora);
@@ -130,13 +147,19 @@ void FotoRelogioVolta(benchmark::State &state, const std::string &backend)
     }
 }
 
-// The first snapshot of a panel started at 16:00.
+// The first snapshot of a panel started at 16:00, which zepra-panel takes
+// before it listens; the journal verified on a thread of its own, as there.
 void FotoPrimeira(benchmark::State &state, const std::string &backend)
 {
     DiaGrande dia(backend);
+    std::optional<FotoPlanta> foto;
     for (auto _ : state) {
-        FotoPlanta foto(dia.dataModule, semVerificacao());
-        const QJsonObject json = foto.calcula(agora);
+        state.PauseTiming();
+        foto.reset(); // waits for its verification
+        foto.emplace(dia.dataModule, LimitesPainel{});
+        foto->verificaEmSegundoPlano([&dia](const QString &nome) { return ErpConnection::open(dia.database.spec(), nome); });
+        state.ResumeTiming();
+        const QJsonObject json = foto->calcula(agora);
         benchmark::DoNotOptimize(json);
     }
 }

@@ -14,5 +14,5 @@ struct LimitesPainel {
     // How many of the day's closed lots each snapshot reads again (their
     // carcasses change only when the ERP edits them): all of them every
     // ceil(closed lots / this) snapshots.
-    int lotesFechadosPorFoto = 20;
+    int lotesFechadosPorFoto = 10;
 };
