@@ -42,14 +42,6 @@ public:
     void showError(const std::exception &erro) override { std::fprintf(stderr, "erro: %s\n", erro.what()); }
 };
 
-void executa(TDataModule_Library &dm, const QString &sql, const QVariantList &valores = {})
-{
-    Query q(dm, sql);
-    for (int i = 0; i < valores.size(); ++i)
-        q.bind(QStringLiteral("v%1").arg(i), valores[i]);
-    q.exec();
-}
-
 // The settings the station reads that the example plant leaves out: the
 // company's weighing parameters and station LINHA1's network scale (a
 // generic indicator) on `porta`.
@@ -60,25 +52,27 @@ void configuraEstacao(TDataModule_Library &dm, quint16 porta)
     const qlonglong ultima = maior.scalar().toLongLong();
     while (ProximoSequencial(QStringLiteral("ZEPRA_PEC.SQ_CARCACA_PESAGEM")) < ultima) {
     }
-    executa(dm, QStringLiteral("DELETE FROM zepra_pcp.parametro_balanca_item WHERE id_parametro_balanca = 1"));
-    executa(dm, QStringLiteral("DELETE FROM zepra_pcp.parametro_balanca WHERE id_parametro_balanca = 1"));
-    executa(dm, QStringLiteral("DELETE FROM zepra_pec.parametros WHERE codigo_empresa = 1"));
-    executa(dm, QStringLiteral("DELETE FROM zepra_pcp.balanca WHERE id_balanca = 1"));
-    executa(dm, QStringLiteral("INSERT INTO zepra_pcp.balanca (id_balanca, nome_modelo_balanca, rotina) VALUES (1, 'GENERICA', 'G')"));
-    executa(dm, QStringLiteral("INSERT INTO zepra_pec.parametros (codigo_empresa, tara_pesagem_carcaca) VALUES (1, 0)"));
-    executa(dm, QStringLiteral("UPDATE zepra_pec.especie_gado SET sexo = 'M', ativo = 1 WHERE id_especie_gado = 1"));
-    executa(dm,
-            QStringLiteral("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, id_balanca, balanca, "
+    Query(dm, QStringLiteral("DELETE FROM zepra_pcp.parametro_balanca_item WHERE id_parametro_balanca = 1")).exec();
+    Query(dm, QStringLiteral("DELETE FROM zepra_pcp.parametro_balanca WHERE id_parametro_balanca = 1")).exec();
+    Query(dm, QStringLiteral("DELETE FROM zepra_pec.parametros WHERE codigo_empresa = 1")).exec();
+    Query(dm, QStringLiteral("DELETE FROM zepra_pcp.balanca WHERE id_balanca = 1")).exec();
+    Query(dm, QStringLiteral("INSERT INTO zepra_pcp.balanca (id_balanca, nome_modelo_balanca, rotina) VALUES (1, 'GENERICA', 'G')")).exec();
+    Query(dm, QStringLiteral("INSERT INTO zepra_pec.parametros (codigo_empresa, tara_pesagem_carcaca) VALUES (1, 0)")).exec();
+    Query(dm, QStringLiteral("UPDATE zepra_pec.especie_gado SET sexo = 'M', ativo = 1 WHERE id_especie_gado = 1")).exec();
+    Query(dm,
+          QStringLiteral("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, id_balanca, balanca, "
                            "porta, sleep, caracter_estab, utiliza_estabilizacao_balanca, tamanho_string, numero_decimais, inicio_string, "
                            "fim_string, posicoes_peso, posicoes_estab, quantidade_verificacao_peso, intervalo_peso, bits_segundos, "
                            "bits_dados, bits_parada, paridade, controle_fluxo) "
                            "VALUES (1, 1, 'LINHA1', 1, 'GENERICA', 'COM7', 0, 'E', 1, 6, 1, 2, 13, 4, 2, 0, 1, 9600, 8, 1, "
-                           "'Nenhum', 'Nenhum')"));
-    executa(dm,
-            QStringLiteral("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, id_balanca, "
+                           "'Nenhum', 'Nenhum')"))
+        .exec();
+    Query(dm,
+          QStringLiteral("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, id_balanca, "
                            "padrao, comunicacao, porta, ip, ip_porta, protocolo_captura_peso) "
-                           "VALUES (1, 1, 1, 1, 'I', 'COM7', '127.0.0.1', :v0, 0)"),
-            {int(porta)});
+                           "VALUES (1, 1, 1, 1, 'I', 'COM7', '127.0.0.1', :porta, 0)"))
+        .bind(QStringLiteral("porta"), int(porta))
+        .exec();
 }
 
 } // namespace
