@@ -138,6 +138,7 @@ void FotoRelogioVolta(benchmark::State &state, const std::string &backend)
     DiaGrande dia(backend);
     FotoPlanta foto(dia.dataModule, semVerificacao());
     primeiras(foto);
+    foto.calcula(agora.addSecs(-600)); // the journal verified again, as a clock going back has it
     for (auto _ : state) {
         state.PauseTiming();
         foto.calcula(agora);
