@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -168,6 +169,20 @@ TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
                                         "Qualidade", "Classificação"}));
         for (int coluna = 0; coluna < 9; ++coluna)
             EXPECT_FALSE(estacao->grdCarcacas->isColumnHidden(coluna)) << coluna;
+        // Each at its width (the last one also takes the rest of the
+        // grid), wide enough for its title.
+        const QFontMetrics letras = estacao->grdCarcacas->horizontalHeader()->fontMetrics();
+        for (int coluna = 0; coluna < colunas.size(); ++coluna) {
+            SCOPED_TRACE(colunas.at(coluna).toStdString());
+            const PrincipalPesagem::ColunaGrade *grade = estacao->estacao().Q_Principal().colunaGrade(coluna);
+            ASSERT_NE(grade, nullptr);
+            const int largura = estacao->grdCarcacas->columnWidth(coluna);
+            if (coluna + 1 < colunas.size())
+                EXPECT_EQ(largura, grade->largura);
+            else
+                EXPECT_GE(largura, grade->largura);
+            EXPECT_GT(largura, letras.horizontalAdvance(colunas.at(coluna)) + 8);
+        }
         EXPECT_EQ(estacao->lblCabecalhoCarcaca1->x(), estacao->grdCarcacas->columnWidth(0) + 15);
         // F6 takes the side-1 field.
         estacao->Peso11->trigger();
