@@ -40,8 +40,14 @@ struct ImpressaoGravada : ImpressaoEstacao {
 };
 
 struct AquisicaoGravada : AquisicaoEstacao {
-    void desligaArquivo() override { ++desligamentos; }
+    void desligaArquivo() override
+    {
+        ++desligamentos;
+        if (durante)
+            durante();
+    }
     int desligamentos = 0;
+    std::function<void()> durante; // runs while the file scale is switched off
 };
 
 struct ClassificacaoGravada : ClassificacaoEstacao {
@@ -477,41 +483,60 @@ TEST_P(EstacaoPesagemTest, ClosingAsksToTotalOnlyWhenTheLotMustBeTotalled)
     }
 }
 
-TEST_P(EstacaoPesagemTest, ClosingIsAStepOfTheGateAndAFailedTotallingStillClosesTheDevices)
+TEST_P(EstacaoPesagemTest, ClosingIsAStepOfTheGateAndAFailureWhileClosingStillClosesTheDevices)
 {
     abre();
     AquisicaoGravada aquisicao;
     estacao->setAquisicao(&aquisicao);
     EstadoEstacao &estado = estacao->estado();
-    estado.totalizou_lote = false;
-    estado.layout_pesagem = QStringLiteral("LAYOUT_A");
-    estado.arquivo_balanca = QStringLiteral("balanca.txt");
-    estado.pausa_leitura = false;
-    tela.habilita(C::AbrirPesagem, true);
-    operadorUi.answers = {true};
-
-    // While the lot is totalled nothing else changes the station; then the
-    // printer fails.
-    bool ocupada = false;
-    bool leituraAceita = true;
-    bool comandoAceito = true;
-    impressao.durante = [&] {
-        ocupada = estacao->etapa().ocupada();
-        leituraAceita = estacao->pesoLido(1, 150, 0);
-        comandoAceito = estacao->comando(EstacaoPesagem::Comando::AbrirPesagem);
-        throw ModuleError(QStringLiteral("Impressora sem papel"));
+    // The failure comes while the lot is totalled (the printer) or while the
+    // file scale is switched off; what follows it still closes.
+    struct Caso {
+        const char *onde;
+        bool totaliza;
+        QString falha;
     };
-    ASSERT_TRUE(estacao->FormCloseQuery());
-    EXPECT_NO_THROW(estacao->FormClose());
-    EXPECT_TRUE(ocupada);
-    EXPECT_FALSE(leituraAceita);
-    EXPECT_FALSE(comandoAceito);
-    EXPECT_TRUE(abertura.lotes.isEmpty());
-    // The failure is told, and the devices are closed all the same.
-    EXPECT_EQ(mensagens(), (QStringList{"Deseja Totalizar o Lote?", "Impressora sem papel"}));
-    EXPECT_EQ(aquisicao.desligamentos, 1);
-    EXPECT_TRUE(estado.pausa_leitura);
-    EXPECT_FALSE(estacao->etapa().ocupada());
+    const Caso casos[] = {
+        {"totalizando", true, QStringLiteral("Impressora sem papel")},
+        {"desligando o arquivo da balança", false, QStringLiteral("Arquivo da balança em uso")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.onde);
+        operadorUi.entries.clear();
+        abertura.lotes.clear();
+        aquisicao.desligamentos = 0;
+        estado.totalizou_lote = false;
+        estado.layout_pesagem = QStringLiteral("LAYOUT_A");
+        estado.arquivo_balanca = QStringLiteral("balanca.txt");
+        estado.pausa_leitura = false;
+        tela.habilita(C::AbrirPesagem, true);
+        operadorUi.answers = {caso.totaliza};
+
+        // While the station closes nothing else changes it; then the step
+        // fails.
+        bool ocupada = false;
+        bool leituraAceita = true;
+        bool comandoAceito = true;
+        const std::function<void()> falha = [&] {
+            ocupada = estacao->etapa().ocupada();
+            leituraAceita = estacao->pesoLido(1, 150, 0);
+            comandoAceito = estacao->comando(EstacaoPesagem::Comando::AbrirPesagem);
+            throw ModuleError(caso.falha);
+        };
+        impressao.durante = caso.totaliza ? falha : nullptr;
+        aquisicao.durante = caso.totaliza ? nullptr : falha;
+        ASSERT_TRUE(estacao->FormCloseQuery());
+        EXPECT_NO_THROW(estacao->FormClose());
+        EXPECT_TRUE(ocupada);
+        EXPECT_FALSE(leituraAceita);
+        EXPECT_FALSE(comandoAceito);
+        EXPECT_TRUE(abertura.lotes.isEmpty());
+        // The failure is told, and the devices are closed all the same.
+        EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Deseja Totalizar o Lote?"), caso.falha}));
+        EXPECT_EQ(aquisicao.desligamentos, 1);
+        EXPECT_TRUE(estado.pausa_leitura);
+        EXPECT_FALSE(estacao->etapa().ocupada());
+    }
 }
 
 TEST_P(EstacaoPesagemTest, TheSelectorKeysOfTheSide1TabSwitchTheFileScaleOff)
