@@ -9,6 +9,8 @@
 #include "RecordingOperatorUi.h"
 #include "TelaGravada.h"
 
+#include "../devices/PseudoTerminal.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -141,6 +143,31 @@ protected:
     ClassificacaoGravada classificacao;
     std::unique_ptr<EstacaoPesagem> estacao;
 };
+
+// A station whose settings record has a serial reader but which has no raw
+// parameter row (no scale model): its start-up opens the reader's port with
+// the record's settings.
+TEST_P(EstacaoPesagemTest, TheStartUpOpensTheSettingsRecordsSerialReaderWithoutARawRow)
+{
+    PseudoTerminal leitor;
+    ASSERT_TRUE(leitor.valido());
+    qputenv("ZEPRA_PORTS", QStringLiteral("COM8=%1").arg(leitor.caminho()).toUtf8());
+    exec("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, tipo_leitor, porta_leitor, "
+         "bits_segundos_leitor, bits_dados_leitor, bits_parada_leitor, paridade_leitor, controle_fluxo_leitor) "
+         "VALUES (1, 1, ?, 'S', 'COM8', 19200, 8, 2, 'Nenhum', 'Nenhum')",
+         {lista.nomeEstacao()});
+    exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao, "
+         "comunicacao) VALUES (1, 1, 1, 'S')");
+    ASSERT_TRUE(lista.parametroBalanca().isEmpty());
+    abre();
+    qunsetenv("ZEPRA_PORTS");
+    PortaSerial &porta = estacao->conexoes().ComPortLeitor;
+    EXPECT_TRUE(porta.isOpen());
+    EXPECT_EQ(porta.porta(), QStringLiteral("COM8"));
+    EXPECT_EQ(leitor.velocidade(), 19200);
+    EXPECT_TRUE(leitor.doisBitsParada());
+    porta.fecha();
+}
 
 TEST_P(EstacaoPesagemTest, StartsWithTheWeighingClosedAndTheLotButtonsDisabled)
 {
