@@ -69,6 +69,18 @@ void EstacaoTest::estacaoSemBalanca()
          "comunicacao, porta) VALUES (1, 1, 1, 'S', 'COM99')");
 }
 
+void EstacaoTest::servicoRastreabilidade(const QString &url)
+{
+    exec("UPDATE zepra_fis.empresa SET cgc = '12.345.678/0001-90' WHERE codigo_empresa = 1");
+    exec("INSERT INTO zepra_mat.integracao_api (id_integracao_api, nome, usuario, senha, url) VALUES (1, 'ECOTRACE', ?, ?, ?)",
+         {"balanca", "segredo", url});
+    int id = 20;
+    for (const char *recurso : {"AtualizaPeso", "AtualizaPesoResgate", "CancelaPeso"})
+        exec("INSERT INTO zepra_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+             "stored_procedure) VALUES (?, 1, ?, ?)",
+             {id++, recurso, QStringLiteral("%1/Ecotrace/%2").arg(url, QLatin1String(recurso))});
+}
+
 void EstacaoTest::operador(int imprimePesagem, int acompanhaPeso)
 {
     exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, imprimir_pesagem_carcaca, "

@@ -37,6 +37,9 @@ protected:
     void estacaoSemBalanca();
     // The session user's employee row.
     void operador(int imprimePesagem, int acompanhaPeso);
+    // The traceability service (ECOTRACE) at this address, its operations
+    // under /Ecotrace/, for company 1 and its CNPJ.
+    void servicoRastreabilidade(const QString &url);
     // Lot 500 ready to weigh (sequence 1): a pen of 40 BOI (two sides,
     // minimum 100 kg) and an empty pen of BEZERRO (one weighing, minimum
     // 30 kg, weight class 20).

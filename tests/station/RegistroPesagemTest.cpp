@@ -568,7 +568,6 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
             return LocalHttpPeer::Resposta{200, R"({"token":"tok-7"})"};
         return LocalHttpPeer::Resposta{200, R"({"success":true})"};
     });
-    exec("UPDATE zepra_fis.empresa SET cgc = '12.345.678/0001-90' WHERE codigo_empresa = 1");
     for (const bool noAr : {true, false}) {
         SCOPED_TRACE(noAr ? "no ar" : "fora do ar");
         exec("DELETE FROM zepra_pec.registro_abate");
@@ -577,13 +576,7 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
         exec("DELETE FROM zepra_mat.integracao_recurso");
         exec("DELETE FROM zepra_mat.integracao_api");
         const QString url = noAr ? servico.url() : QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpPeer::portaFechada());
-        exec("INSERT INTO zepra_mat.integracao_api (id_integracao_api, nome, usuario, senha, url) VALUES (1, 'ECOTRACE', ?, ?, ?)",
-             {"balanca", "segredo", url});
-        int id = 20;
-        for (const char *recurso : {"AtualizaPeso", "AtualizaPesoResgate", "CancelaPeso"})
-            exec("INSERT INTO zepra_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
-                 "stored_procedure) VALUES (?, 1, ?, ?)",
-                 {id++, recurso, QStringLiteral("%1/Ecotrace/%2").arg(url, QLatin1String(recurso))});
+        servicoRastreabilidade(url);
         // Classified: the station weighs no animal of the register before its classification.
         exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
              "classificado, data_classificacao, id_especie) VALUES (915, 500, ?, 15, 1, ?, 1)",

@@ -273,6 +273,8 @@ void EstacaoPesagem::aplicaEnderecamento()
     }
     if (decisao.mostraEndereco2)
         m_tela.mostra(C::EnderecamentoB, *decisao.mostraEndereco2);
+    if (decisao.listasAbertas)
+        m_tela.escreve(C::Camara, decisao.camara);
     if (!decisao.erro.isEmpty())
         OperatorUi::current().message(decisao.erro, QStringLiteral("Erro"), OperatorUi::Icon::Error);
     if (!decisao.aviso.isEmpty())
@@ -477,6 +479,16 @@ LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
 void EstacaoPesagem::okAguardaClassificacao()
 {
     m_etapa.executa(ControlesEstacao::OkAguardaClassificacao, [this] { m_servicos.sequencia->fechaAguardaClassificacao(); });
+}
+
+void EstacaoPesagem::listaEnderecoFechada(const QString &controle)
+{
+    m_etapa.emSequencia(QStringLiteral("fecha lista ") + controle, [this, controle] {
+        const LookupDataSet &lista =
+            controle == C::EnderecamentoB ? m_consultas.Q_EnderecamentoBD2 : m_consultas.Q_Enderecamento;
+        if (lista.isOpen() && lista.currentRow() >= 0)
+            EnderecamentoEstacao::mostraCamara(m_contexto);
+    });
 }
 
 void EstacaoPesagem::trabalhoTemporizado(const QString &tipo, std::function<void()> trabalho)

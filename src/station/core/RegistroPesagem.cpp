@@ -208,9 +208,8 @@ void RegistroPesagem::habilitaSeletores()
     if (tela.visivel(C::Enderecamento)) {
         tela.somenteLeitura(C::Enderecamento, false);
         tela.habilita(C::Enderecamento, true);
-        ConsultasEstacao &c = m_contexto.consultas;
-        if (c.Q_Enderecamento.currentRow() >= 0)
-            c.abreCamara(c.Q_Enderecamento.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")), m_contexto.lista.dataAbate());
+        if (m_contexto.consultas.Q_Enderecamento.currentRow() >= 0)
+            EnderecamentoEstacao::mostraCamara(m_contexto);
     }
 }
 
