@@ -454,8 +454,10 @@ void RegistroCarcaca::erroDeGravacao(const std::exception &erro)
         return;
     x.estado.pausa_leitura = true;
     x.servicos.aquisicao->SomErro();
-    // A lost connection is told once, by the registration that met it.
-    if (dynamic_cast<const ConexaoPerdida *>(&erro))
+    // A lost connection is told once, by the registration that met it; so
+    // is a write after the side was stored, in the warning naming what
+    // failed then.
+    if (dynamic_cast<const ConexaoPerdida *>(&erro) || m_avisos.gravado())
         return;
     OperatorUi::current().message(QString::fromUtf8(erro.what()), QStringLiteral("Erro"), OperatorUi::Icon::Error);
 }

@@ -369,6 +369,10 @@ bool RegistroPesagem::RegistraPrimeiroPeso()
                 m_registro.grava();
                 principal.edit();
             });
+            // Stored, the carcass stays the working record whatever its
+            // second write met: its side 2 follows.
+            if (avisos.gravado() && !m_registro.emEdicao())
+                principal.edit();
         }
         // The side is stored from here on: each step below runs whatever
         // the one before it met, and what failed is told once at the end.
