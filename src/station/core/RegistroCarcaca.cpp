@@ -448,7 +448,9 @@ void RegistroCarcaca::erroDeGravacao(const std::exception &erro)
     ContextoEstacao &x = m_contexto;
     if (emEdicao())
         x.principal.cancel();
-    if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0)
+    // A side in doubt may be stored: the report's subtotal, which closes
+    // the report of a write that failed, is left out for it.
+    if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && !m_duvida.pendente())
         x.servicos.impressao->SubTotal(false);
     if (!x.estado.arquivo_balanca.isEmpty())
         return;
