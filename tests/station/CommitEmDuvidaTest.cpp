@@ -194,7 +194,7 @@ protected:
     struct Seguimento {
         int pecasFita = 0;       // the side's piece on the tape slip
         int logsBalanca = 0;     // scale log rows of the side
-        int rastreabilidade = 0; // weight reports since the mark
+        int rastreabilidade = 0; // weight reports of the side since the mark
         int classificacaoFinal = 0;
     };
     // The tape's piece of a side: its number and weight ("0003  131.0"),
@@ -216,9 +216,12 @@ protected:
                                "AND banda = ?",
                                {id, lado})
                             .toInt();
-        for (qsizetype i = pedidosAntes; i < m_servico->pedidos().size(); ++i)
-            if (m_servico->pedidos()[i].caminho == "/Ecotrace/AtualizaPeso")
+        const QRegularExpression banda(QStringLiteral("\"in_nr_banda\"\\s*:\\s*%1\\b").arg(lado));
+        for (qsizetype i = pedidosAntes; i < m_servico->pedidos().size(); ++i) {
+            const LocalHttpPeer::Pedido &p = m_servico->pedidos()[i];
+            if (p.caminho == "/Ecotrace/AtualizaPeso" && banda.match(QString::fromUtf8(p.corpo)).hasMatch())
                 ++s.rastreabilidade;
+        }
         s.classificacaoFinal = int(m_impressao->classificacaoFinal.mid(classificacaoAntes).count(id.toLongLong()));
         return s;
     }
@@ -256,13 +259,14 @@ TEST_P(CommitEmDuvidaTest, ASideCutAtItsCommitIsLookedUpAndNeverStoredTwice)
         {"side 2 stored, answer lost", 2, ReleCommit::Corte::DepoisDaResposta, true},
         {"side 2 cut before the server", 2, ReleCommit::Corte::AntesDoServidor, false},
         {"single weighing stored, answer lost", 1, ReleCommit::Corte::DepoisDaResposta, true, 3},
+        {"single weighing stored, server back at the opening", 1, ReleCommit::Corte::DepoisDaResposta, true, 3, true},
         {"side 2 stored, server back at the opening", 2, ReleCommit::Corte::DepoisDaResposta, true, 1, true},
         {"side 1 stored, server back at the opening", 1, ReleCommit::Corte::DepoisDaResposta, true, 1, true},
     };
     // The slaughter register of the carcasses the cases store, in their
     // order (the traceability report reads the carcass's register row).
     int sequencia = 0;
-    for (const int especie : {1, 1, 1, 1, 3, 1, 1}) {
+    for (const int especie : {1, 1, 1, 1, 3, 3, 1, 1}) {
         ++sequencia;
         exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
              "classificado, data_classificacao, id_especie) VALUES (?, 500, ?, ?, 1, ?, ?)",
@@ -304,7 +308,7 @@ TEST_P(CommitEmDuvidaTest, ASideCutAtItsCommitIsLookedUpAndNeverStoredTwice)
                                   .toInt();
         const QString falha = caso.lado == 1 ? RegistroPesagem::mensagemFalhaPrimeiro() : RegistroPesagem::mensagemFalhaSegundo();
         // A single weighing's piece is numbered in the tape's own sequence.
-        const QString pecaFita = peca(unica ? 1 : m_numero, pesoLado);
+        const QString pecaFita = unica ? pesoFita(pesoLado) + QStringLiteral(" | ") : peca(m_numero, pesoLado);
         if (caso.gravado) {
             EXPECT_EQ(guardados, 1);
             EXPECT_EQ(textos("foi gravado").size(), 1) << operatorUi.texts().join('|').toStdString();
@@ -316,7 +320,8 @@ TEST_P(CommitEmDuvidaTest, ASideCutAtItsCommitIsLookedUpAndNeverStoredTwice)
             EXPECT_EQ(s.pecasFita, 1) << pecaFita.toStdString() << " in " << fitaImpressa().toStdString();
             EXPECT_EQ(s.logsBalanca, 1);
             EXPECT_EQ(s.rastreabilidade, 1);
-            EXPECT_EQ(s.classificacaoFinal, caso.lado == 2 ? 1 : 0);
+            // (A single weighing the opening completed is complete here.)
+            EXPECT_EQ(s.classificacaoFinal, caso.lado == 2 || (unica && caso.servidorVolta) ? 1 : 0);
         } else {
             EXPECT_EQ(guardados, 0);
             EXPECT_EQ(operatorUi.texts().filter(falha).size(), 1) << operatorUi.texts().join('|').toStdString();
@@ -341,14 +346,17 @@ TEST_P(CommitEmDuvidaTest, ASideCutAtItsCommitIsLookedUpAndNeverStoredTwice)
             EXPECT_EQ(depois.rastreabilidade, 1);
         }
         // The carcass goes on to its end; nothing is stored twice.  A single
-        // weighing is completed as the focus comes back from side 2.
+        // weighing is completed as the focus comes back from side 2 (by the
+        // opening itself when the server came back only then).
         if (unica) {
-            const qsizetype antesDoFim = m_servico->pedidos().size();
-            ExceptionGuard::run([&] {
-                e.entraCampo(C::Peso2);
-                e.saiCampo(C::Peso2);
-            });
-            const Seguimento fim = seguimento(id, 2, pecaTotal(pesoLado), antesDoFim, classificacaoAntes);
+            if (caso.servidorVolta)
+                EXPECT_EQ(m_estacao.tela.focado, C::Peso1);
+            else
+                ExceptionGuard::run([&] {
+                    e.entraCampo(C::Peso2);
+                    e.saiCampo(C::Peso2);
+                });
+            const Seguimento fim = seguimento(id, 2, pecaTotal(pesoLado), pedidosAntes, classificacaoAntes);
             EXPECT_EQ(fim.pecasFita, 1) << operatorUi.texts().join('|').toStdString();
             EXPECT_EQ(fim.rastreabilidade, 1);
             EXPECT_EQ(fim.classificacaoFinal, 1);

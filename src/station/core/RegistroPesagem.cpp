@@ -23,6 +23,8 @@
 #include "RegistroCarcaca.h"
 #include "TotaisLote.h"
 
+#include <utility>
+
 namespace C = ControlesEstacao;
 
 namespace {
@@ -161,6 +163,14 @@ bool RegistroPesagem::abre()
     if (parametro(QStringLiteral("LOCAL_IMP_ETQ_RASTREABILIDADE")) == 1)
         tela.mostra(C::SegundaVia, true);
     estado.pausa_leitura = false;
+    // A carcass weighed once is complete after its only weighing, as the
+    // trigger that stored its side 1 would have completed it.
+    const QVariant unica = std::exchange(m_unicaACompletar, QVariant());
+    if (!unica.isNull() && m_registro.lado1Gravado()
+        && x.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == unica) {
+        RegistraSegundoPeso();
+        tela.foca(C::Peso1);
+    }
     return true;
 }
 
@@ -171,6 +181,16 @@ void RegistroPesagem::selecionaRegistro()
     PrincipalPesagem &principal = x.principal;
     if (m_registro.emEdicao())
         return;
+    for (int linha = 0; !m_unicaACompletar.isNull() && linha < principal.recordCount(); ++linha) {
+        if (principal.value(linha, principal.fieldIndex(QStringLiteral("ID_CARCACA_PESAGEM"))) == m_unicaACompletar) {
+            principal.setCurrentRow(linha);
+            m_registro.editaRegistro();
+            estado.primeira_cabeca = m_registro.primeiraCabeca();
+            leEspecie();
+            estado.leu_peso1 = true;
+            return;
+        }
+    }
     // This station's latest carcass with side 1 only is resumed at side 2,
     // whatever was stored after it (other stations' carcasses, carcasses
     // weighed once, condemned ones).
@@ -523,6 +543,8 @@ void RegistroPesagem::concluiGravado(bool continua)
         avisos.depoisDeGravar(AvisosGravacao::etapaClassificacaoFinal(),
                               [&] { impressao.imprimirEtiquetaClassificacaoFinal(id); });
     x.servicos.aquisicao->limpaTextoBalanca();
+    if (!continua && lado == 1 && achada && principal.value(QStringLiteral("PESAGEM_UNICA")).toString() == QLatin1String("U"))
+        m_unicaACompletar = id;
     if (continua) {
         // The weighing goes on: side 2 of this carcass (a species weighed
         // once is completed by the trigger that follows its side 1, as any
