@@ -1,6 +1,9 @@
 #include "DatabaseRoutines.h"
 #include "EstacaoTest.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 void EstacaoTest::SetUp()
 {
     DatabaseTest::SetUp();
@@ -106,4 +109,36 @@ void EstacaoTest::loteParaPesar()
     exec(curral, {1, 1, 40});
     exec(curral, {2, 2, 0});
     exec("UPDATE zepra_pec.lote_abate SET sequencia = 1 WHERE id_lote_abate = 500");
+}
+
+void EstacaoTest::executaDireto(const QString &sql)
+{
+    QSqlQuery q(database->db());
+    ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+}
+
+void EstacaoTest::injetaFalha(const QString &evento, const QString &tabela, const QString &condicao)
+{
+    m_tabelaFalha = tabela;
+    if (postgresql()) {
+        executaDireto(QStringLiteral("CREATE OR REPLACE FUNCTION zepra_pec.fn_falha_injetada() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "'BEGIN IF %1 THEN RAISE EXCEPTION ''falha injetada''; END IF; "
+                                     "IF TG_OP = ''DELETE'' THEN RETURN OLD; END IF; RETURN NEW; END'")
+                          .arg(condicao));
+        executaDireto(QStringLiteral("CREATE TRIGGER trg_falha_injetada BEFORE %1 ON %2 FOR EACH ROW "
+                                     "EXECUTE FUNCTION zepra_pec.fn_falha_injetada()")
+                          .arg(evento, tabela));
+    } else {
+        executaDireto(QStringLiteral("CREATE TEMP TRIGGER trg_falha_injetada BEFORE %1 ON %2 WHEN %3 "
+                                     "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")
+                          .arg(evento, tabela, condicao));
+    }
+}
+
+void EstacaoTest::retiraFalha()
+{
+    if (postgresql())
+        executaDireto(QStringLiteral("DROP TRIGGER trg_falha_injetada ON %1").arg(m_tabelaFalha));
+    else
+        executaDireto(QStringLiteral("DROP TRIGGER temp.trg_falha_injetada"));
 }

@@ -1,3 +1,4 @@
+#include "AvisosGravacao.h"
 #include "ControlesEstacao.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
@@ -22,8 +23,15 @@ namespace C = ControlesEstacao;
 namespace {
 
 struct EtiquetasGravadas : ImpressaoEstacao {
-    void imprimirEtiqueta(const PedidoEtiqueta &pedido) override { pedidos.push_back(pedido); }
+    void imprimirEtiqueta(const PedidoEtiqueta &pedido) override
+    {
+        pedidos.push_back(pedido);
+        if (aoImprimir)
+            aoImprimir();
+    }
     std::vector<PedidoEtiqueta> pedidos;
+    // What happens while a label prints (the operator's choices).
+    std::function<void()> aoImprimir;
 };
 
 struct Linha {
@@ -44,12 +52,6 @@ class RegistroPesagemTest : public EstacaoTest
 public:
     void insere(const Carcaca &c) { insereCarcaca(c); }
     void executa(const QString &sql, const QVariantList &valores = {}) { exec(sql, valores); }
-    // A statement the driver runs unprepared (a change of the schema).
-    void executaDireto(const QString &sql)
-    {
-        QSqlQuery q(database->db());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-    }
 
 protected:
     void SetUp() override
@@ -607,6 +609,38 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
         }
         estacao.reset();
     }
+}
+
+// Side 1 is stored before its label, and written again after it with
+// what changed meanwhile (here the operator picks another quality while
+// the label prints).  That second write failing does not undo the side;
+// the operator hears of it once: the warning that the carcass was stored
+// naming the failed step, with no error box of the write before it.
+TEST_P(RegistroPesagemTest, ASecondWriteOfSide1ThatFailsIsToldInOneMessage)
+{
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, quando_imp_etq_carcaca_abate = 'C', "
+         "id_layout_etq_abate = 5, porta_impressao_etq_abate = 'LPT1'");
+    abre();
+    etiquetas.aoImprimir = [this] {
+        estacao->consultas().Q_QualidadeCarcaca.locate(QStringLiteral("ID_QUALIDADE_CARCACA"), 2);
+    };
+    injetaFalha(QStringLiteral("UPDATE"), QStringLiteral("zepra_pec.carcaca_pesagem"), QStringLiteral("NEW.id_qualidade_carcaca = 2"));
+    pesaLado1(150);
+    retiraFalha();
+    etiquetas.aoImprimir = {};
+    ASSERT_EQ(etiquetas.pedidos.size(), 1u);
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 150);
+    EXPECT_EQ(scalar("SELECT id_qualidade_carcaca FROM zepra_pec.carcaca_pesagem").toInt(), 1);
+    ASSERT_EQ(mensagens().size(), 1) << mensagens().join('|').toStdString();
+    const QString aviso = AvisosGravacao::mensagem(1, 2, {AvisosGravacao::etapaGravacao() + QStringLiteral(": ")});
+    EXPECT_TRUE(mensagens()[0].startsWith(aviso)) << mensagens()[0].toStdString();
+    EXPECT_TRUE(mensagens()[0].contains(QStringLiteral("falha injetada"))) << mensagens()[0].toStdString();
+    EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+    // Side 2 completes the carcass.
+    pesaLado2(148);
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso2, 148);
 }
 
 // An opening stopped by the tare, by the missing "Tendal" order or by an

@@ -449,14 +449,18 @@ void RegistroCarcaca::erroDeGravacao(const std::exception &erro)
     ContextoEstacao &x = m_contexto;
     if (emEdicao())
         x.principal.cancel();
-    if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0)
+    // A side in doubt may be stored: the report's subtotal, which closes
+    // the report of a write that failed, is left out for it.
+    if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && !m_duvida.pendente())
         x.servicos.impressao->SubTotal(false);
     if (!x.estado.arquivo_balanca.isEmpty())
         return;
     x.estado.pausa_leitura = true;
     x.servicos.aquisicao->SomErro();
-    // A lost connection is told once, by the registration that met it.
-    if (dynamic_cast<const ConexaoPerdida *>(&erro))
+    // A lost connection is told once, by the registration that met it; so
+    // is a write after the side was stored, in the warning naming what
+    // failed then.
+    if (dynamic_cast<const ConexaoPerdida *>(&erro) || m_avisos.gravado())
         return;
     OperatorUi::current().message(QString::fromUtf8(erro.what()), QStringLiteral("Erro"), OperatorUi::Icon::Error);
 }
