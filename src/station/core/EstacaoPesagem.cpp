@@ -372,13 +372,14 @@ void EstacaoPesagem::FormClose()
 {
     // A step of the gate: while the operator is asked to total the lot no
     // reading is applied, and readings of the network scale or the reader
-    // wait.  A failure while totalling is told, and the devices close and
-    // the station closes all the same.
+    // wait.  A failure while totalling or switching a device off is told,
+    // and what follows still closes, so the station never stays open with
+    // its closing half done.
     m_etapa.executa(QStringLiteral("FormClose"), [this] {
         ExceptionGuard::run([this] { m_lote->totalizaAoFechar(); });
         if (!m_estado.arquivo_balanca.isEmpty())
-            m_servicos.aquisicao->desligaArquivo();
-        m_conexoes.fechaLeitor();
+            ExceptionGuard::run([this] { m_servicos.aquisicao->desligaArquivo(); });
+        ExceptionGuard::run([this] { m_conexoes.fechaLeitor(); });
         m_estado.pausa_leitura = true;
         m_conexoes.fechaBalanca();
     });
