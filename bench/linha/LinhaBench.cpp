@@ -196,12 +196,6 @@ Resultado corre(const std::string &backend, const Ritmo &ritmo, int carcacas, bo
     return r;
 }
 
-double percentil(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
 void LinhaRitmo(benchmark::State &state, const std::string &backend, Ritmo ritmo)
 {
     for (auto _ : state) {

@@ -1,20 +1,25 @@
 // The plant panel on a big day: 10 lines, 200 lots, 20,000 carcasses (two
 // sides each, every side a journal entry), from 06:00 to 16:00.
-//  - Foto: one snapshot (the journal's verification, due once per interval,
-//    left out: it ran before the timing), as most are: the journal's last
-//    minutes and the open lots read; FotoInteira: one that reads the whole
-//    day again, as one does every five minutes;
+//  - Foto: the snapshots the server takes one a second, as the day goes on
+//    (the journal's verification, due once per interval, left out: it ran
+//    before the timing), as they run for six minutes;
+//  - FotoLoteFechado: the snapshot after a lot has been closed;
+//  - FotoRelogioVolta: the snapshot after the clock went back ten minutes;
+//  - FotoPrimeira: the first snapshot of a panel started late in the day,
+//    which reads the whole day (zepra-panel takes it before it listens);
 //  - Viewers: 1, 10 and 100 viewers each asking for the snapshot once a second
 //    for 5 s through the HTTP service: snapshots and statements per second;
 //  - FirstLoad: the page, its style, scripts and chart library and the first
 //    snapshot, one after the other on a fresh connection over loopback.
 // PostgreSQL: scripts/with-postgres.sh build/bin/bench_panel
 
+#include "ErpConnection.h"
 #include "FotoPlanta.h"
 #include "PlantaPainel.h"
 #include "ServidorPainel.h"
 #include "TDataModule_Library.h"
 #include "TestDatabase.h"
+#include "Query.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
@@ -27,6 +32,10 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
 
 namespace {
 
@@ -48,32 +57,110 @@ struct DiaGrande {
     TDataModule_Library dataModule;
 };
 
+LimitesPainel semVerificacao()
+{
+    LimitesPainel limites;
+    limites.segundosVerificacao = 1000000000;
+    return limites;
+}
+
+// The first snapshot, which reads the whole day and verifies the journal
+// on the snapshot's own connection (the server verifies on one of its
+// own), and a second that brings the day's rows back to that connection's
+// cache, taken by the journal.
+void primeiras(FotoPlanta &foto)
+{
+    foto.calcula(agora);
+    foto.calcula(agora);
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A snapshot a second, for 360 seconds; the slowest one's time as well.
 void Foto(benchmark::State &state, const std::string &backend)
 {
     DiaGrande dia(backend);
-    LimitesPainel limites;
-    FotoPlanta foto(dia.dataModule, limites);
-    foto.calcula(agora); // the journal's verification
+    FotoPlanta foto(dia.dataModule, semVerificacao());
+    primeiras(foto);
+    int segundos = 0;
+    double piorMs = 0, piorCpuMs = 0;
+    int piorEm = 0;
     for (auto _ : state) {
-        const QJsonObject json = foto.calcula(agora);
+        QElapsedTimer relogio;
+        relogio.start();
+        const double cpu = cpuMs();
+        const QJsonObject json = foto.calcula(agora.addSecs(++segundos));
         benchmark::DoNotOptimize(json);
+        piorMs = std::max(piorMs, relogio.nsecsElapsed() / 1e6);
+        if (cpuMs() - cpu > piorCpuMs) {
+            piorCpuMs = cpuMs() - cpu;
+            piorEm = segundos;
+        }
     }
+    state.counters["pior_ms"] = piorMs;
+    state.counters["pior_cpu_ms"] = piorCpuMs;
+    state.counters["pior_cpu_em_s"] = piorEm;
     const qint64 antes = foto.comandos();
-    foto.calcula(agora);
+    foto.calcula(agora.addSecs(++segundos));
     state.counters["comandos_por_foto"] = double(foto.comandos() - antes);
 }
 
-// Every snapshot reads the whole day again (as one does every five minutes).
-void FotoInteira(benchmark::State &state, const std::string &backend)
+// Each snapshot after one lot more has been closed (the one in course on
+// each line in turn, opened again afterwards).
+void FotoLoteFechado(benchmark::State &state, const std::string &backend)
 {
     DiaGrande dia(backend);
-    LimitesPainel limites;
-    limites.segundosVerificacao = 1000000000;
-    FotoPlanta foto(dia.dataModule, limites);
-    foto.calcula(agora); // the journal's verification
+    FotoPlanta foto(dia.dataModule, semVerificacao());
+    primeiras(foto);
+    Query fecha(dia.dataModule, QStringLiteral("UPDATE zepra_pec.lote_abate SET data_encerramento = :quando WHERE id_lote_abate = :lote"));
     int vez = 0;
     for (auto _ : state) {
-        const QJsonObject json = foto.calcula(agora.addSecs(301 * ++vez));
+        state.PauseTiming();
+        const int lote = 1190 + vez % 10;
+        fecha.bind(QStringLiteral("quando"), QVariant(QMetaType(QMetaType::QDateTime))).bind(QStringLiteral("lote"), lote - 1).exec();
+        foto.calcula(agora.addSecs(2 * vez + 1));
+        fecha.bind(QStringLiteral("quando"), agora).bind(QStringLiteral("lote"), lote).exec();
+        ++vez;
+        state.ResumeTiming();
+        const QJsonObject json = foto.calcula(agora.addSecs(2 * vez));
+        benchmark::DoNotOptimize(json);
+    }
+}
+
+// Each snapshot after the clock went back ten minutes, and forward again.
+void FotoRelogioVolta(benchmark::State &state, const std::string &backend)
+{
+    DiaGrande dia(backend);
+    FotoPlanta foto(dia.dataModule, semVerificacao());
+    primeiras(foto);
+    foto.calcula(agora.addSecs(-600)); // the journal verified again, as a clock going back has it
+    for (auto _ : state) {
+        state.PauseTiming();
+        foto.calcula(agora);
+        state.ResumeTiming();
+        const QJsonObject json = foto.calcula(agora.addSecs(-600));
+        benchmark::DoNotOptimize(json);
+    }
+}
+
+// The first snapshot of a panel started at 16:00, which zepra-panel takes
+// before it listens; the journal verified on a thread of its own, as there.
+void FotoPrimeira(benchmark::State &state, const std::string &backend)
+{
+    DiaGrande dia(backend);
+    std::optional<FotoPlanta> foto;
+    for (auto _ : state) {
+        state.PauseTiming();
+        foto.reset(); // waits for its verification
+        foto.emplace(dia.dataModule, LimitesPainel{});
+        foto->verificaEmSegundoPlano([&dia](const QString &nome) { return ErpConnection::open(dia.database.spec(), nome); });
+        state.ResumeTiming();
+        const QJsonObject json = foto->calcula(agora);
         benchmark::DoNotOptimize(json);
     }
 }
@@ -156,10 +243,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     for (const std::string &backend : testBackends()) {
-        benchmark::RegisterBenchmark(("Foto/" + backend).c_str(), Foto, backend)->Unit(benchmark::kMillisecond)->Iterations(50);
-        benchmark::RegisterBenchmark(("FotoInteira/" + backend).c_str(), FotoInteira, backend)
+        benchmark::RegisterBenchmark(("Foto/" + backend).c_str(), Foto, backend)->Unit(benchmark::kMillisecond)->Iterations(360);
+        benchmark::RegisterBenchmark(("FotoLoteFechado/" + backend).c_str(), FotoLoteFechado, backend)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
+        benchmark::RegisterBenchmark(("FotoRelogioVolta/" + backend).c_str(), FotoRelogioVolta, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark(("FotoPrimeira/" + backend).c_str(), FotoPrimeira, backend)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
         benchmark::RegisterBenchmark(("Viewers/" + backend).c_str(), Viewers, backend)
             ->Arg(1)
             ->Arg(10)

@@ -107,6 +107,8 @@ void RegistraLado(benchmark::State &state, const std::string &backend)
     }
     state.counters["cpu_mediana_ms"] = mediana(cpu);
     state.counters["parede_mediana_ms"] = mediana(parede);
+    state.counters["cpu_p95_ms"] = percentil(cpu, 0.95);
+    state.counters["parede_p95_ms"] = percentil(parede, 0.95);
     if (!e.planta.database.isSqlite())
         state.counters["commits_por_lado"] = double(e.commits() - antes) / lados;
     if (!e.operador.ultima.isEmpty())

@@ -17,3 +17,13 @@ inline double mediana(std::vector<double> valores)
     std::sort(valores.begin(), valores.end());
     return valores.empty() ? 0 : valores[valores.size() / 2];
 }
+
+// The value below which the given share of the values lies (0.95: the 95th percentile).
+inline double percentil(std::vector<double> valores, double parte)
+{
+    if (valores.empty())
+        return 0;
+    std::sort(valores.begin(), valores.end());
+    const auto indice = std::min(valores.size() - 1, static_cast<std::size_t>(parte * double(valores.size())));
+    return valores[indice];
+}

@@ -92,6 +92,10 @@ int main(int argc, char *argv[])
         TDataModule_Library dataModule;
         dataModule.adopt(ErpConnection::open(spec, QStringLiteral("zepra-panel")));
         FotoPlanta foto(dataModule, limites);
+        // The journal is verified beside the requests, not in their way.
+        foto.verificaEmSegundoPlano([spec](const QString &nome) { return ErpConnection::open(spec, nome); });
+        // The day's first snapshot reads the whole day: before any viewer waits for it.
+        foto.calcula(foto.agoraDoBanco());
         ServidorPainel servidor(foto, pastaWeb, std::move(chave));
         const quint16 servida = servidor.listen(endereco, quint16(porta));
         if (servida == 0) {

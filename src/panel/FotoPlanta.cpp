@@ -48,6 +48,21 @@ QJsonValue inteiro(const QVariant &valor)
     return valor.isNull() ? QJsonValue() : QJsonValue(valor.toLongLong());
 }
 
+// The journal's sums per lot, date and five minutes of the entries `onde` selects.
+QString diario(const QString &onde)
+{
+    return QStringLiteral("SELECT /*PRG# 7190*/ D.ID_LOTE_ABATE, SUBSTR({texto:D.DATA_HORA}, 1, 10) AS DIA, %1 AS FATIA,\n"
+                          "  MAX(CASE WHEN D.DATA_HORA >= :dia2 THEN 1 ELSE 0 END) AS DO_DIA,\n"
+                          "  MIN(D.DATA_HORA) AS PRIMEIRA, MAX(D.DATA_HORA) AS ULTIMA,\n"
+                          "  SUM(CASE WHEN %2 AND D.DATA_HORA > :recente THEN 1 ELSE 0 END) AS RECENTES,\n"
+                          "  SUM(CASE WHEN %2 THEN 1 ELSE 0 END) AS COMPLETAS,\n"
+                          "  SUM(CASE WHEN D.EVENTO = 'CARCACA' THEN 2 ELSE 1 END) AS BANDAS\n"
+                          "FROM zepra_pec.diario_pesagem D\n"
+                          "%3\n"
+                          "GROUP BY D.ID_LOTE_ABATE, SUBSTR({texto:D.DATA_HORA}, 1, 10), %1")
+        .arg(fatiaDiario, completaCarcaca, onde);
+}
+
 } // namespace
 
 struct FotoPlanta::Dados {
@@ -83,7 +98,11 @@ struct FotoPlanta::Dados {
     };
 
     QDateTime agora;
-    bool inteiro = true;   // the whole day read, not only what may have changed
+    // The closed lots whose carcasses this snapshot reads again (ids from
+    // fechadosDe to fechadosAte; none when fechadosDe > fechadosAte).
+    QList<qlonglong> fechadosLidos;
+    qlonglong fechadosDe = 1;
+    qlonglong fechadosAte = 0;
     QDateTime dia;
     QDateTime amanha;
     QList<Lote> lotes;
@@ -132,21 +151,12 @@ FotoPlanta::FotoPlanta(TDataModule_Library &dataModule, const LimitesPainel &lim
                                 "FROM zepra_pec.carcaca_pesagem K\n"
                                 "JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = K.ID_LOTE_ABATE\n"
                                 "LEFT JOIN zepra_pec.especie_gado E ON E.ID_ESPECIE_GADO = K.ID_ESPECIE_GADO\n"
-                                "WHERE %2 AND (L.DATA_ENCERRAMENTO IS NULL OR :todos = 1)\n"
+                                "WHERE %2 AND (L.DATA_ENCERRAMENTO IS NULL OR L.ID_LOTE_ABATE BETWEEN :de AND :ate)\n"
                                 "GROUP BY K.ID_LOTE_ABATE, K.ID_CLASSIFICACAO_PESAGEM")
                      .arg(carcacaCompleta, doDia)),
-      m_diario(dataModule,
-               QStringLiteral("SELECT /*PRG# 7190*/ D.ID_LOTE_ABATE, SUBSTR({texto:D.DATA_HORA}, 1, 10) AS DIA, %1 AS FATIA,\n"
-                              "  MAX(CASE WHEN D.DATA_HORA >= :dia2 THEN 1 ELSE 0 END) AS DO_DIA,\n"
-                              "  MIN(D.DATA_HORA) AS PRIMEIRA, MAX(D.DATA_HORA) AS ULTIMA,\n"
-                              "  SUM(CASE WHEN %2 AND D.DATA_HORA > :recente THEN 1 ELSE 0 END) AS RECENTES,\n"
-                              "  SUM(CASE WHEN %2 THEN 1 ELSE 0 END) AS COMPLETAS,\n"
-                              "  SUM(CASE WHEN D.EVENTO = 'CARCACA' THEN 2 ELSE 1 END) AS BANDAS\n"
-                              "FROM zepra_pec.diario_pesagem D\n"
-                              "JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = D.ID_LOTE_ABATE\n"
-                              "WHERE %3 AND %4 AND D.DATA_HORA <= :agora AND D.DATA_HORA >= :desde\n"
-                              "GROUP BY D.ID_LOTE_ABATE, SUBSTR({texto:D.DATA_HORA}, 1, 10), %1")
-                   .arg(fatiaDiario, completaCarcaca, doDia, eventosBanda)),
+      m_diario(dataModule, diario(QStringLiteral("JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = D.ID_LOTE_ABATE\n"
+                                                 "WHERE %1 AND %2 AND D.DATA_HORA <= :agora AND D.DATA_HORA >= :desde")
+                                      .arg(doDia, eventosBanda))),
       m_classes(dataModule,
                 QStringLiteral("SELECT /*PRG# 7190*/ ID_CLASSIFICACAO_PESAGEM, DESCRICAO, PESO_INICIAL, PESO_FINAL, CODIGO_EMPRESA,\n"
                                "  ID_ESPECIE_GADO, ATIVO\n"
@@ -156,7 +166,8 @@ FotoPlanta::FotoPlanta(TDataModule_Library &dataModule, const LimitesPainel &lim
                    QStringLiteral("SELECT /*PRG# 7190*/ K.ID_CARCACA_PESAGEM, K.ID_LOTE_ABATE, K.CARCACA1, K.CARCACA2, K.PESO1, K.PESO2\n"
                                   "FROM zepra_pec.carcaca_pesagem K\n"
                                   "JOIN zepra_pec.lote_abate L ON L.ID_LOTE_ABATE = K.ID_LOTE_ABATE\n"
-                                  "WHERE %1 AND (L.DATA_ENCERRAMENTO IS NULL OR :todos = 1) AND K.PESO1 > 0 AND K.PESO2 > 0\n"
+                                  "WHERE %1 AND (L.DATA_ENCERRAMENTO IS NULL OR L.ID_LOTE_ABATE BETWEEN :de AND :ate)\n"
+                                  "  AND K.PESO1 > 0 AND K.PESO2 > 0\n"
                                   "  AND ABS(K.PESO1 - K.PESO2) * 100 > :pct * (CASE WHEN K.PESO1 > K.PESO2 THEN K.PESO1 ELSE K.PESO2 END)\n"
                                   "ORDER BY K.ID_LOTE_ABATE, K.CARCACA1")
                        .arg(doDia)),
@@ -175,7 +186,8 @@ FotoPlanta::FotoPlanta(TDataModule_Library &dataModule, const LimitesPainel &lim
                                     "FROM zepra_pec.carcaca_pesagem K\n"
                                     "LEFT JOIN zepra_pec.classificacao_pesagem C ON C.ID_CLASSIFICACAO_PESAGEM = K.ID_CLASSIFICACAO_PESAGEM\n"
                                     "WHERE K.ID_LOTE_ABATE = :lote\n"
-                                    "ORDER BY K.CARCACA1"))
+                                    "ORDER BY K.CARCACA1")),
+      m_diarioLote(dataModule, diario(QStringLiteral("WHERE D.ID_LOTE_ABATE = :lote AND %1 AND D.DATA_HORA < :desde").arg(eventosBanda)))
 {
 }
 
@@ -237,55 +249,118 @@ void FotoPlanta::leLotes(Dados &d)
     }
 }
 
+void FotoPlanta::escolheFechados(Dados &d)
+{
+    QList<qlonglong> fechados;
+    for (const Dados::Lote &lote : std::as_const(d.lotes))
+        if (lote.encerrado)
+            fechados.append(lote.id);
+    std::sort(fechados.begin(), fechados.end());
+    // What is kept of a lot no longer closed, or no longer of the day, goes.
+    for (auto it = m_somasFechados.begin(); it != m_somasFechados.end();)
+        it = std::binary_search(fechados.cbegin(), fechados.cend(), it.key()) ? std::next(it) : m_somasFechados.erase(it);
+    for (auto it = m_diferencasFechados.begin(); it != m_diferencasFechados.end();)
+        it = m_somasFechados.contains(it.key()) ? std::next(it) : m_diferencasFechados.erase(it);
+    if (fechados.isEmpty())
+        return;
+    // From the first closed lot not read yet, or else from the one after
+    // the last read, the next ones in turn; and on to the last not read yet.
+    const auto naoLido = [this](qlonglong id) { return !m_somasFechados.contains(id); };
+    qsizetype inicio = std::find_if(fechados.cbegin(), fechados.cend(), naoLido) - fechados.cbegin();
+    if (inicio == fechados.size())
+        inicio = std::upper_bound(fechados.cbegin(), fechados.cend(), m_ultimoFechadoLido) - fechados.cbegin();
+    if (inicio == fechados.size())
+        inicio = 0;
+    qsizetype fim = std::min<qsizetype>(inicio + std::max(1, m_limites.lotesFechadosPorFoto), fechados.size()) - 1;
+    for (qsizetype i = fim + 1; i < fechados.size(); ++i)
+        if (naoLido(fechados[i]))
+            fim = i;
+    d.fechadosLidos = fechados.mid(inicio, fim - inicio + 1);
+    d.fechadosDe = fechados[inicio];
+    d.fechadosAte = fechados[fim];
+    m_ultimoFechadoLido = d.fechadosAte;
+}
+
 void FotoPlanta::leCarcacas(Dados &d)
 {
-    if (d.inteiro)
-        m_somasFechados.clear();
-    m_carcacas.bind(QStringLiteral("dia"), d.dia).bind(QStringLiteral("amanha"), d.amanha).bind(QStringLiteral("todos"), d.inteiro ? 1 : 0);
+    for (qlonglong id : std::as_const(d.fechadosLidos))
+        m_somasFechados[id].clear();
+    m_carcacas.bind(QStringLiteral("dia"), d.dia)
+        .bind(QStringLiteral("amanha"), d.amanha)
+        .bind(QStringLiteral("de"), d.fechadosDe)
+        .bind(QStringLiteral("ate"), d.fechadosAte);
     roda(m_carcacas);
-    QList<SomaCarcacas> somas;
-    while (m_carcacas.next())
-        somas.append({m_carcacas.value(QStringLiteral("ID_LOTE_ABATE")).toLongLong(),
-                      m_carcacas.value(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")),
-                      m_carcacas.value(QStringLiteral("PESADAS")).toInt(), m_carcacas.value(QStringLiteral("COMPLETAS")).toInt(),
-                      m_carcacas.value(QStringLiteral("PESO")).toDouble()});
-    const auto soma = [&](const SomaCarcacas &s) {
-        Dados::Lote *lote = d.lote(s.lote);
-        if (!lote)
-            return;
-        lote->pesadas += s.pesadas;
-        lote->completas += s.completas;
-        lote->peso += s.peso;
+    const auto soma = [&](Dados::Lote &lote, const SomaCarcacas &s) {
+        lote.pesadas += s.pesadas;
+        lote.completas += s.completas;
+        lote.peso += s.peso;
         if (!s.classe.isNull())
-            lote->classes[s.classe.toLongLong()] += s.pesadas;
+            lote.classes[s.classe.toLongLong()] += s.pesadas;
     };
-    for (const SomaCarcacas &s : std::as_const(somas)) {
-        soma(s);
-        if (d.inteiro && m_lotesFechados.contains(s.lote))
-            m_somasFechados.append(s);
+    while (m_carcacas.next()) {
+        const SomaCarcacas s{m_carcacas.value(QStringLiteral("ID_LOTE_ABATE")).toLongLong(),
+                             m_carcacas.value(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")),
+                             m_carcacas.value(QStringLiteral("PESADAS")).toInt(), m_carcacas.value(QStringLiteral("COMPLETAS")).toInt(),
+                             m_carcacas.value(QStringLiteral("PESO")).toDouble()};
+        // A lot as the day's lots were read: open, or closed and kept.
+        Dados::Lote *lote = d.lote(s.lote);
+        if (lote && !lote->encerrado)
+            soma(*lote, s);
+        else if (lote && m_somasFechados.contains(s.lote) && s.lote >= d.fechadosDe && s.lote <= d.fechadosAte)
+            m_somasFechados[s.lote].append(s);
     }
-    // A lot opened again since was read above.
-    if (!d.inteiro) {
-        for (const SomaCarcacas &s : std::as_const(m_somasFechados))
-            if (const Dados::Lote *lote = d.lote(s.lote); lote && lote->encerrado)
-                soma(s);
+    for (Dados::Lote &lote : d.lotes)
+        if (lote.encerrado)
+            for (const SomaCarcacas &s : m_somasFechados.value(lote.id))
+                soma(lote, s);
+}
+
+void FotoPlanta::leFatias(Query &q, Dados *d)
+{
+    while (q.next()) {
+        const ChaveFatia chave{q.value(QStringLiteral("ID_LOTE_ABATE")).toLongLong(), q.value(QStringLiteral("DIA")).toString(),
+                               q.value(QStringLiteral("FATIA")).toInt()};
+        m_fatias.insert(chave, Fatia{q.dateTime(QStringLiteral("PRIMEIRA")), q.dateTime(QStringLiteral("ULTIMA")),
+                                     q.value(QStringLiteral("COMPLETAS")).toInt(), q.value(QStringLiteral("BANDAS")).toInt(),
+                                     q.value(QStringLiteral("DO_DIA")).toInt() == 1});
+        // Read again at every snapshot, as the fifteen minutes move on.
+        if (Dados::Lote *lote = d ? d->lote(std::get<0>(chave)) : nullptr)
+            lote->completasRecentes += q.value(QStringLiteral("RECENTES")).toInt();
     }
 }
 
 void FotoPlanta::leDiario(Dados &d)
 {
-    // From where the sums are read again: the whole day's lots, or the
-    // five minutes that hold the last snapshot's time less twenty minutes
-    // (the fifteen of the rate and room for a station's late clock).
+    // From where the sums are read again: all of the day's lots' at the
+    // day's first snapshot, or else the five minutes that hold the last
+    // snapshot's time (or now, if earlier) less twenty minutes (the fifteen
+    // of the rate and room for a unit that took long to commit).
     QDateTime desde(QDate(1900, 1, 1), QTime(0, 0));
-    if (d.inteiro) {
+    if (!m_lidoAte.isValid()) {
         m_fatias.clear();
+        m_lotesDiario.clear();
     } else {
-        const QDateTime antes = m_lidoAte.addSecs(-20 * 60);
+        const QDateTime antes = std::min(m_lidoAte, d.agora).addSecs(-20 * 60);
         desde = QDateTime(antes.date(), QTime(antes.time().hour(), antes.time().minute() / 5 * 5));
         for (auto it = m_fatias.begin(); it != m_fatias.end();)
             it = it->primeira >= desde ? m_fatias.erase(it) : std::next(it);
     }
+    // A lot that has joined the day's lots since: its entries before that, once.
+    for (const Dados::Lote &lote : std::as_const(d.lotes)) {
+        if (m_lotesDiario.contains(lote.id) || !m_lidoAte.isValid())
+            continue;
+        for (auto it = m_fatias.begin(); it != m_fatias.end();)
+            it = std::get<0>(it.key()) == lote.id ? m_fatias.erase(it) : std::next(it);
+        m_diarioLote.bind(QStringLiteral("dia2"), d.dia)
+            .bind(QStringLiteral("recente"), d.agora.addSecs(-15 * 60))
+            .bind(QStringLiteral("lote"), lote.id)
+            .bind(QStringLiteral("desde"), desde);
+        roda(m_diarioLote);
+        leFatias(m_diarioLote, nullptr);
+    }
+    m_lotesDiario.clear();
+    for (const Dados::Lote &lote : std::as_const(d.lotes))
+        m_lotesDiario.insert(lote.id);
     m_lidoAte = d.agora;
 
     m_diario.bind(QStringLiteral("dia"), d.dia)
@@ -295,17 +370,7 @@ void FotoPlanta::leDiario(Dados &d)
         .bind(QStringLiteral("agora"), d.agora)
         .bind(QStringLiteral("desde"), desde);
     roda(m_diario);
-    while (m_diario.next()) {
-        const ChaveFatia chave{m_diario.value(QStringLiteral("ID_LOTE_ABATE")).toLongLong(),
-                               m_diario.value(QStringLiteral("DIA")).toString(), m_diario.value(QStringLiteral("FATIA")).toInt()};
-        m_fatias.insert(chave, Fatia{m_diario.dateTime(QStringLiteral("PRIMEIRA")), m_diario.dateTime(QStringLiteral("ULTIMA")),
-                                     m_diario.value(QStringLiteral("COMPLETAS")).toInt(),
-                                     m_diario.value(QStringLiteral("BANDAS")).toInt(),
-                                     m_diario.value(QStringLiteral("DO_DIA")).toInt() == 1});
-        // Read again at every snapshot, as the fifteen minutes move on.
-        if (Dados::Lote *lote = d.lote(std::get<0>(chave)))
-            lote->completasRecentes += m_diario.value(QStringLiteral("RECENTES")).toInt();
-    }
+    leFatias(m_diario, &d);
 
     for (auto it = m_fatias.constBegin(); it != m_fatias.constEnd(); ++it) {
         const auto &[idLote, dia, fatia] = it.key();
@@ -339,11 +404,12 @@ void FotoPlanta::leClasses(Dados &d)
 
 void FotoPlanta::leDiferencas(Dados &d)
 {
-    if (d.inteiro)
-        m_diferencasFechados.clear();
+    for (qlonglong id : std::as_const(d.fechadosLidos))
+        m_diferencasFechados[id].clear();
     m_diferencas.bind(QStringLiteral("dia"), d.dia)
         .bind(QStringLiteral("amanha"), d.amanha)
-        .bind(QStringLiteral("todos"), d.inteiro ? 1 : 0)
+        .bind(QStringLiteral("de"), d.fechadosDe)
+        .bind(QStringLiteral("ate"), d.fechadosAte)
         .bind(QStringLiteral("pct"), m_limites.diferencaBandasPct);
     roda(m_diferencas);
     QList<QJsonObject> alertas;
@@ -356,7 +422,7 @@ void FotoPlanta::leDiferencas(Dados &d)
         const double pct = arredonda(100.0 * std::abs(peso1 - peso2) / std::max(peso1, peso2), 1);
         const QString numeros = QStringLiteral("%1/%2").arg(m_diferencas.value(QStringLiteral("CARCACA1")).toString(),
                                                              m_diferencas.value(QStringLiteral("CARCACA2")).toString());
-        alertas.append(QJsonObject{
+        const QJsonObject alerta{
             {QStringLiteral("tipo"), QStringLiteral("diferenca_bandas")},
             {QStringLiteral("linha"), lote->linha},
             {QStringLiteral("lote"), lote->id},
@@ -370,15 +436,16 @@ void FotoPlanta::leDiferencas(Dados &d)
              QStringLiteral("Carcaça %1 do lote %2: bandas de %3 kg e %4 kg, diferença de %5% (limite %6%)")
                  .arg(numeros, lote->numero.toString(), FormatoNumero(mascaraPeso, peso1), FormatoNumero(mascaraPeso, peso2),
                       FormatoNumero(mascaraPeso, pct), FormatoNumero(mascaraPeso, m_limites.diferencaBandasPct))},
-        });
-        if (d.inteiro && m_lotesFechados.contains(lote->id))
-            m_diferencasFechados.append(alertas.last());
+        };
+        // As the carcass sums: an open lot's now, a closed one's kept.
+        if (!lote->encerrado)
+            alertas.append(alerta);
+        else if (m_diferencasFechados.contains(lote->id) && lote->id >= d.fechadosDe && lote->id <= d.fechadosAte)
+            m_diferencasFechados[lote->id].append(alerta);
     }
-    if (!d.inteiro) {
-        for (const QJsonObject &a : std::as_const(m_diferencasFechados))
-            if (const Dados::Lote *lote = d.lote(a[QStringLiteral("lote")].toVariant()); lote && lote->encerrado)
-                alertas.append(a);
-    }
+    for (const Dados::Lote &lote : std::as_const(d.lotes))
+        if (lote.encerrado)
+            alertas.append(m_diferencasFechados.value(lote.id));
     // In the lots' order, and each lot's in its side numbers'.
     const auto chave = [&](const QJsonObject &a) {
         const Dados::Lote *lote = d.lote(a[QStringLiteral("lote")].toVariant());
@@ -472,22 +539,16 @@ QJsonObject FotoPlanta::calcula(const QDateTime &agora)
     d.agora = agora;
     d.dia = agora.date().startOfDay();
     d.amanha = d.dia.addDays(1);
-    leLotes(d);
-    // The whole day is read again every five minutes, on a new day, when the
-    // time goes back and when a lot has been closed since: in between, the
-    // journal's last minutes and the open lots' carcasses.
-    bool fechadoDepois = false;
-    for (const Dados::Lote &lote : std::as_const(d.lotes))
-        fechadoDepois = fechadoDepois || (lote.encerrado && !m_lotesFechados.contains(lote.id));
-    d.inteiro = fechadoDepois || !m_inteiroEm.isValid() || m_inteiroEm.date() != agora.date() || agora < m_lidoAte
-                || m_inteiroEm.secsTo(agora) >= 300;
-    if (d.inteiro) {
-        m_inteiroEm = agora;
-        m_lotesFechados.clear();
-        for (const Dados::Lote &lote : std::as_const(d.lotes))
-            if (lote.encerrado)
-                m_lotesFechados.insert(lote.id);
+    // What is kept is of one day.
+    if (m_dia != agora.date()) {
+        m_dia = agora.date();
+        m_lidoAte = QDateTime();
+        m_somasFechados.clear();
+        m_diferencasFechados.clear();
+        m_ultimoFechadoLido = 0;
     }
+    leLotes(d);
+    escolheFechados(d);
     leCarcacas(d);
     leDiario(d);
     leClasses(d);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
+#include <QHash>
 #include <QSet>
 
 #include <tuple>
@@ -27,13 +28,17 @@ class TDataModule_Library;
 // rates count the carcasses whose weighing an entry completed (side 2, a
 // carcass stored whole, the one side of a species weighed once).
 //
-// What does not change is kept between snapshots: the journal is
-// append-only and its entries carry the time they were stored, so its sums
-// per lot and five minutes are read again only for the last twenty minutes
-// or so; a closed lot's carcasses are read once.  The whole day is read
-// again every five minutes (a closed lot's carcasses changed by the ERP
-// show by then), on a new day, when the time goes back and when a lot has
-// been closed since.
+// What does not change is kept between snapshots, and no snapshot reads
+// the whole day but the first of a day:
+//  - the journal is append-only and its entries carry the database's time
+//    of their unit, so its sums per lot and five minutes are read again only
+//    from twenty minutes before the last snapshot (or before now, when the
+//    clock went back); a lot that joins the day's lots has its earlier
+//    entries read once;
+//  - an open lot's carcasses are read at every snapshot; a closed lot's
+//    (sums and uneven pairs) when it is first seen closed, and again in
+//    turn, `lotesFechadosPorFoto` closed lots a snapshot, so an ERP edit of
+//    a closed lot shows within ceil(closed lots / that) snapshots.
 class FotoPlanta
 {
 public:
@@ -49,9 +54,13 @@ public:
     // The database's time now.
     QDateTime agoraDoBanco();
 
+    // The journal verified on a thread and connection of its own (see VigiaDiario).
+    void verificaEmSegundoPlano(VigiaDiario::AbreConexao abreConexao) { m_vigia.emSegundoPlano(std::move(abreConexao)); }
+
     // The statements the snapshots have run so far, and the journal's verifications.
     qint64 comandos() const { return m_comandos; }
     int verificacoes() const { return m_vigia.verificacoes(); }
+    bool verificando() const { return m_vigia.verificando(); }
 
 private:
     struct Dados;
@@ -65,6 +74,8 @@ private:
     };
     using ChaveFatia = std::tuple<qlonglong, QString, int>; // lot, date, slot
     void leLotes(Dados &d);
+    void escolheFechados(Dados &d);
+    void leFatias(Query &q, Dados *d);
     void leCarcacas(Dados &d);
     void leDiario(Dados &d);
     void leClasses(Dados &d);
@@ -93,11 +104,14 @@ private:
         double peso = 0.0;
     };
     QMap<ChaveFatia, Fatia> m_fatias;
-    QSet<qlonglong> m_lotesFechados;          // closed at the last whole read
-    QList<SomaCarcacas> m_somasFechados;      // their sums, and their uneven carcasses
-    QList<QJsonObject> m_diferencasFechados;
-    QDateTime m_lidoAte;   // the time of the last snapshot
-    QDateTime m_inteiroEm; // of the last whole read
+    QDate m_dia;             // of what is kept
+    QDateTime m_lidoAte;     // the time of the last snapshot
+    QSet<qlonglong> m_lotesDiario; // the lots whose journal has been read
+    // The closed lots read, with their sums and uneven carcasses.
+    QHash<qlonglong, QList<SomaCarcacas>> m_somasFechados;
+    QHash<qlonglong, QList<QJsonObject>> m_diferencasFechados;
+    qlonglong m_ultimoFechadoLido = 0; // where the turn of the closed lots is
     Query m_lote;
     Query m_carcacasLote;
+    Query m_diarioLote;
 };

@@ -11,4 +11,8 @@ struct LimitesPainel {
     int segundosVerificacao = 300;
     // How many of the last carcasses a line shows.
     int ultimasCarcacas = 5;
+    // How many of the day's closed lots each snapshot reads again (their
+    // carcasses change only when the ERP edits them): all of them every
+    // ceil(closed lots / this) snapshots.
+    int lotesFechadosPorFoto = 10;
 };

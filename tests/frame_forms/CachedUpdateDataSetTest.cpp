@@ -1,7 +1,12 @@
 #include "CachedUpdateDataSet.h"
+#include "ConexaoPerdida.h"
 #include "DatabaseError.h"
 #include "DatabaseTest.h"
 #include "Transaction.h"
+
+#include <QSqlQuery>
+
+#include <functional>
 
 // The editing data set of the record screens, over the company table.
 class CachedUpdateDataSetTest : public DatabaseTest
@@ -118,6 +123,66 @@ TEST_P(CachedUpdateDataSetTest, CancelUpdatesRestoresWhatWasRead)
         seen << set->value(i, 1).toString();
     seen.sort();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Filial"), QStringLiteral("Matriz")}));
+}
+
+// A save statement is prepared once, however many saves run it; on a new
+// connection (another adopted, or the lost one reopened) it is prepared
+// again before it runs, and the save goes through there.
+TEST_P(CachedUpdateDataSetTest, SaveStatementsArePreparedOnceOnEachConnection)
+{
+    int preparados = 0;
+    QObject::connect(dataModule.get(), &TDataModule_Library::statementPrepared, [&preparados](const QString &sql) {
+        if (sql.startsWith(QLatin1String("INSERT")))
+            ++preparados;
+    });
+    int codigo = 2;
+    const auto insere = [&] {
+        set->append();
+        set->setValue("CODIGO_EMPRESA", ++codigo);
+        set->setValue("NOME", QStringLiteral("Empresa %1").arg(codigo));
+        set->post();
+        applyInUnit();
+    };
+    insere();
+    insere();
+    EXPECT_EQ(preparados, 1);
+
+    struct Caso {
+        const char *nome;
+        // Changes the connection; false when this database cannot have it.
+        std::function<bool()> trocaConexao;
+    };
+    const std::vector<Caso> casos{
+        {"lost and reopened",
+         [this, &insere] {
+             if (database->isSqlite())
+                 return false;
+             QSqlQuery principal(database->db());
+             QSqlQuery outra(database->openAnother());
+             if (!principal.exec(QStringLiteral("SELECT pg_backend_pid()")) || !principal.next()
+                 || !outra.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(principal.value(0).toLongLong())))
+                 return false;
+             EXPECT_THROW(insere(), ConexaoPerdida);
+             set->cancelUpdates();
+             return true;
+         }},
+        {"another adopted",
+         [this] {
+             dataModule->adopt(database->openAnother());
+             return true;
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (!caso.trocaConexao())
+            continue;
+        const int antes = preparados;
+        insere();
+        insere();
+        EXPECT_EQ(preparados, antes + 1);
+        EXPECT_EQ(scalar("SELECT nome FROM zepra_fis.empresa WHERE codigo_empresa = ?", {codigo}).toString(),
+                  QStringLiteral("Empresa %1").arg(codigo));
+    }
 }
 
 ZEPRA_ON_ALL_DATABASES(CachedUpdateDataSetTest);

@@ -136,14 +136,22 @@ TEST_P(ErrorFormTest, TheStandardMessageOfTheLogicIsTheStandardMessageDialog)
     QString texto;
     int tamanho = 0;
     bool noTopo = false;
+    bool somErro = false;
     whenModal([&](QWidget *w) {
         objeto = w->objectName();
-        auto *mensagem = w->findChild<QLabel *>(QStringLiteral("lblMsg"));
-        ASSERT_NE(mensagem, nullptr);
-        texto = mensagem->text();
-        tamanho = mensagem->font().pointSize();
         noTopo = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        w->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        if (auto *padrao = qobject_cast<TF_MensagemPadrao *>(w))
+            somErro = padrao->DisparaSomErro;
+        if (auto *mensagem = w->findChild<QLabel *>(QStringLiteral("lblMsg"))) {
+            texto = mensagem->text();
+            tamanho = mensagem->font().pointSize();
+        }
+        // Any other dialog is closed too, so a wrong one fails the test
+        // instead of waiting for an operator.
+        if (auto *ok = w->findChild<QPushButton *>(QStringLiteral("btnOk")))
+            ok->click();
+        else if (auto *dialogo = qobject_cast<QDialog *>(w))
+            dialogo->reject();
     });
     OperatorUi::current().standardMessage(QStringLiteral("Atenção! O Animal Sequência 201 não pertence à Linha de Produção "
                                                          "Selecionada."),
@@ -152,6 +160,7 @@ TEST_P(ErrorFormTest, TheStandardMessageOfTheLogicIsTheStandardMessageDialog)
     EXPECT_EQ(texto, QStringLiteral("Atenção! O Animal Sequência 201 não pertence à Linha de Produção Selecionada."));
     EXPECT_EQ(tamanho, 15);
     EXPECT_TRUE(noTopo);
+    EXPECT_TRUE(somErro);
 }
 
 TEST_P(ErrorFormTest, MessagesBreakTheirLinesWhereTheTextSaysCarriageReturn)

@@ -220,6 +220,14 @@ TEST_P(FotoPlantaTest, TheJournalIsVerifiedAtMostOncePerInterval)
 
 TEST_P(FotoPlantaTest, ASnapshotThatReadsOnlyWhatMayHaveChangedEqualsOneThatReadsItAll)
 {
+    {
+        // A lot of line 2 weighed at 09:40, its date the next day's.
+        PlantaPainel planta(*dataModule);
+        planta.retoma();
+        planta.lote(203, 2, dia.addDays(1), 3, 5);
+        planta.carcaca(203, 105, 104, agora.addSecs(-20 * 60), agora.addSecs(-20 * 60 + 30), QStringLiteral("LINHA2"));
+        planta.fechaDiario();
+    }
     FotoPlanta continua(*dataModule, LimitesPainel{});
     continua.calcula(agora);
     const struct {
@@ -235,8 +243,13 @@ TEST_P(FotoPlantaTest, ASnapshotThatReadsOnlyWhatMayHaveChangedEqualsOneThatRead
         {200, 150, 149, nullptr},
         {240, 0, 0, "UPDATE zepra_pec.lote_abate SET data_encerramento = NULL WHERE id_lote_abate = 101"},
         {400, 0, 0, nullptr},
+        // The lot of line 2 given the next day by mistake, corrected.
+        {300, 0, 0, "UPDATE zepra_pec.lote_abate SET data = (SELECT L.data FROM zepra_pec.lote_abate L WHERE L.id_lote_abate = 101) "
+                    "WHERE id_lote_abate = 203"},
         {1500, 120, 121, nullptr},
         {1530, 0, 0, nullptr},
+        {900, 0, 0, nullptr}, // the clock went back
+        {1560, 118, 119, nullptr},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.segundos);
@@ -251,6 +264,35 @@ TEST_P(FotoPlantaTest, ASnapshotThatReadsOnlyWhatMayHaveChangedEqualsOneThatRead
             planta.fechaDiario();
         }
         FotoPlanta nova(*dataModule, LimitesPainel{});
+        EXPECT_EQ(QJsonDocument(continua.calcula(quando)).toJson().toStdString(),
+                  QJsonDocument(nova.calcula(quando)).toJson().toStdString());
+    }
+}
+
+TEST_P(FotoPlantaTest, AnErpEditOfAClosedLotShowsOnceEveryClosedLotHadItsTurn)
+{
+    exec("UPDATE zepra_pec.lote_abate SET data_encerramento = data WHERE id_lote_abate IN (201, 202)");
+    LimitesPainel limites;
+    limites.lotesFechadosPorFoto = 1;
+    limites.segundosVerificacao = 0; // the journal's alert at every snapshot, on both sides
+    const int fechados = 3; // 101, 201 and 202: one turn is three snapshots
+    FotoPlanta continua(*dataModule, limites);
+    continua.calcula(agora);
+    int segundos = 0;
+    const char *edicoes[] = {
+        "UPDATE zepra_pec.carcaca_pesagem SET peso1 = 150 WHERE id_lote_abate = 101 AND carcaca1 = 1",
+        "UPDATE zepra_pec.carcaca_pesagem SET id_classificacao_pesagem = 12 WHERE id_lote_abate = 201 AND carcaca1 = 3",
+        "UPDATE zepra_pec.carcaca_pesagem SET peso2 = 80 WHERE id_lote_abate = 201 AND carcaca1 = 5",
+        "DELETE FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 101 AND carcaca1 = 7",
+        "UPDATE zepra_pec.carcaca_pesagem SET id_lote_abate = 202 WHERE id_lote_abate = 101 AND carcaca1 = 3",
+    };
+    for (const char *edicao : edicoes) {
+        SCOPED_TRACE(edicao);
+        exec(QString::fromLatin1(edicao));
+        for (int i = 1; i < fechados; ++i)
+            continua.calcula(agora.addSecs(++segundos));
+        const QDateTime quando = agora.addSecs(++segundos);
+        FotoPlanta nova(*dataModule, limites);
         EXPECT_EQ(QJsonDocument(continua.calcula(quando)).toJson().toStdString(),
                   QJsonDocument(nova.calcula(quando)).toJson().toStdString());
     }

@@ -147,14 +147,6 @@ qlonglong PlantaPainel::insere(int lote, double peso1, double peso2)
     return id;
 }
 
-qlonglong PlantaPainel::meiaCarcaca(int lote, double peso1, const QDateTime &banda1, const QString &estacao)
-{
-    const qlonglong id = insere(lote, peso1, 0.0);
-    const int numero = m_numeros.value(lote);
-    entrada(estacao, banda1, EntradaDiario::banda1, id, 1, lote, numero - 1, numero, peso1, 0.0);
-    return id;
-}
-
 qlonglong PlantaPainel::carcaca(int lote, double peso1, double peso2, const QDateTime &banda1, const QDateTime &banda2,
                                 const QString &estacao)
 {

@@ -35,9 +35,6 @@ public:
     qlonglong carcaca(int lote, double peso1, double peso2, const QDateTime &banda1, const QDateTime &banda2,
                       const QString &estacao);
 
-    // Side 1 only, side 2 still to weigh.
-    qlonglong meiaCarcaca(int lote, double peso1, const QDateTime &banda1, const QString &estacao);
-
     // Two lines on `dia` (after cadastros(2)).  Line 1 (station LINHA1): lot
     // 101 closed (4 carcasses of 100 + 100 kg, 08:00 to 08:06), lot 102 in
     // course (10 heads, 1 to rendering, 4 carcasses: 120/118 at 09:20,

@@ -1,4 +1,5 @@
 #include "DatabaseTest.h"
+#include "ErpConnection.h"
 #include "FotoPlanta.h"
 #include "PlantaPainel.h"
 #include "ServidorPainel.h"
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,6 +181,39 @@ TEST_P(ServidorPainelTest, ALotsCarcassesComeInSideOrder)
     EXPECT_EQ(carcacas[2][QStringLiteral("carcaca1")].toInt(), 5);
     EXPECT_DOUBLE_EQ(carcacas[2][QStringLiteral("peso2")].toDouble(), 101.0);
     EXPECT_EQ(carcacas[2][QStringLiteral("classe")].toString(), QStringLiteral("Médio"));
+}
+
+TEST_P(ServidorPainelTest, ARequestIsAnsweredWhileTheJournalIsVerified)
+{
+    // A weight changed behind the station's back: the journal does not verify.
+    exec("UPDATE zepra_pec.carcaca_pesagem SET peso1 = 99 WHERE id_lote_abate = 102 AND carcaca1 = 1");
+    FotoPlanta f(*dataModule, LimitesPainel{});
+    // The verification holds at its start until the test lets it go on.
+    QSemaphore comecou, segue;
+    f.verificaEmSegundoPlano([&](const QString &nome) {
+        comecou.release();
+        segue.tryAcquire(1, 10000);
+        return ErpConnection::open(database->spec(), nome);
+    });
+    ServidorPainel s(f, pasta.path(), ChavePainel("segredo"), 0);
+    porta = s.listen(QHostAddress::LocalHost, 0);
+    const auto alertasDiario = [&] {
+        const Resposta r = pede(get("/api/foto"));
+        EXPECT_EQ(r.status, 200);
+        int n = 0;
+        for (const QJsonValue &a : QJsonDocument::fromJson(r.corpo)[QStringLiteral("alertas")].toArray())
+            n += a[QStringLiteral("tipo")].toString() == QLatin1String("diario") ? 1 : 0;
+        return n;
+    };
+
+    EXPECT_EQ(alertasDiario(), 0); // answered; the verification started
+    ASSERT_TRUE(comecou.tryAcquire(1, 5000));
+    EXPECT_TRUE(f.verificando());
+    EXPECT_EQ(alertasDiario(), 0); // answered while it runs
+    EXPECT_TRUE(f.verificando());
+    segue.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.verificacoes() == 1; }, 10000));
+    EXPECT_EQ(alertasDiario(), 1);
 }
 
 ZEPRA_ON_ALL_DATABASES(ServidorPainelTest);

@@ -3,7 +3,7 @@
 //
 //   node navegador.mjs BIN_DIR WEB_DIR OUT_DIR
 //
-// BIN_DIR holds zepra-db, zepra-panel and painel-planta; WEB_DIR the page's
+// BIN_DIR holds zepra-db, zepra-panel, painel-planta and painel-estacao; WEB_DIR the page's
 // npm folder (puppeteer-core comes from its node_modules); the database, the
 // browser's profile and the screenshot go under OUT_DIR.
 import { spawn, execFileSync } from 'node:child_process';
@@ -103,9 +103,17 @@ try {
   confere(await page.$eval('#lote-102 canvas', (c) => c.width > 0), 'lot 102 has its weight-class chart');
   confere(await page.$eval('#grafico-fluxo', (c) => c.width > 0), 'the throughput chart is drawn');
 
-  // A side stored now shows within 2 s.
-  execFileSync(path.join(binDir, 'painel-planta'), [spec, 'banda'], { stdio: 'inherit' });
-  const guardada = Date.now();
+  // A side stored now by the station of line 1 (its controller, the weight
+  // from a simulated scale) shows within 2 s of its storing.
+  const estacao = spawn(path.join(binDir, 'painel-estacao'), [spec, '133.5'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const guardada = await new Promise((resolve, reject) => {
+    let saida = '';
+    estacao.stdout.on('data', (d) => {
+      saida += d;
+      if (saida.includes('gravada')) resolve(Date.now());
+    });
+    estacao.on('exit', (c) => reject(new Error('painel-estacao ended: ' + c)));
+  });
   let ok = true;
   try {
     await page.waitForFunction(() => document.querySelector('#linha-1 [data-campo=pesadas]')?.textContent === '5',

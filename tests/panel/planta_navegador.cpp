@@ -1,11 +1,11 @@
 // painel-planta: the plant the panel's browser test looks at.
 //
 //   painel-planta SPEC dia     the example day of today, its 10:00 now
-//   painel-planta SPEC banda   side 1 of a new carcass of lot 102, now
 //   painel-planta SPEC grande  the benchmark's day of today (10 lines, 20,000 carcasses)
 //
 // Each side is stored as a station stores it: the carcass row and its
-// entry in the station's journal chain, at the database's time.
+// entry in the station's journal chain.  (The side the browser test adds
+// is stored by the station itself: painel-estacao.)
 
 #include "ErpConnection.h"
 #include "ModuleError.h"
@@ -37,9 +37,6 @@ int main(int argc, char *argv[])
         } else if (args[2] == QLatin1String("grande")) {
             planta.cadastros(10);
             planta.diaGrande(now.date());
-        } else if (args[2] == QLatin1String("banda")) {
-            planta.retoma();
-            planta.meiaCarcaca(102, 133.5, now, QStringLiteral("LINHA1"));
         } else {
             return 2;
         }

@@ -13,6 +13,8 @@ void EstacaoAberta::abre(TDataModule_Library &dataModule, const QDate &dataAbate
     estacao = std::make_unique<EstacaoPesagem>(dataModule, tela, lista);
     estacao->registro().setEspera([](int) {});
     estacao->sequenciaRegistro().setTemporizador(&temporizador);
+    if (prepara)
+        prepara(*estacao);
     tela.marca(C::PesagemAutomatica, true);
     estacao->FormCreate();
     estacao->FormShow();

@@ -5,6 +5,7 @@
 #include "TelaGravada.h"
 #include "TemporizadorEstacao.h"
 
+#include <functional>
 #include <memory>
 
 class TDataModule_Library;
@@ -42,6 +43,9 @@ struct EstacaoAberta {
     void pesaLado1(double peso);
     void pesaLado2(double peso);
 
+    // Runs on the station just made, before it is shown (services a test
+    // plugs in).
+    std::function<void(EstacaoPesagem &)> prepara;
     TelaGravada tela;
     ListaLotesFalsa lista;
     TemporizadorManual temporizador;

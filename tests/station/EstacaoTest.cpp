@@ -1,6 +1,9 @@
 #include "DatabaseRoutines.h"
 #include "EstacaoTest.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 void EstacaoTest::SetUp()
 {
     DatabaseTest::SetUp();
@@ -69,6 +72,18 @@ void EstacaoTest::estacaoSemBalanca()
          "comunicacao, porta) VALUES (1, 1, 1, 'S', 'COM99')");
 }
 
+void EstacaoTest::servicoRastreabilidade(const QString &url)
+{
+    exec("UPDATE zepra_fis.empresa SET cgc = '12.345.678/0001-90' WHERE codigo_empresa = 1");
+    exec("INSERT INTO zepra_mat.integracao_api (id_integracao_api, nome, usuario, senha, url) VALUES (1, 'ECOTRACE', ?, ?, ?)",
+         {"balanca", "segredo", url});
+    int id = 20;
+    for (const char *recurso : {"AtualizaPeso", "AtualizaPesoResgate", "CancelaPeso"})
+        exec("INSERT INTO zepra_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+             "stored_procedure) VALUES (?, 1, ?, ?)",
+             {id++, recurso, QStringLiteral("%1/Ecotrace/%2").arg(url, QLatin1String(recurso))});
+}
+
 void EstacaoTest::operador(int imprimePesagem, int acompanhaPeso)
 {
     exec("INSERT INTO zepra_rh.funcionario (id_funcionario, username, imprimir_pesagem_carcaca, "
@@ -94,4 +109,36 @@ void EstacaoTest::loteParaPesar()
     exec(curral, {1, 1, 40});
     exec(curral, {2, 2, 0});
     exec("UPDATE zepra_pec.lote_abate SET sequencia = 1 WHERE id_lote_abate = 500");
+}
+
+void EstacaoTest::executaDireto(const QString &sql)
+{
+    QSqlQuery q(database->db());
+    ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+}
+
+void EstacaoTest::injetaFalha(const QString &evento, const QString &tabela, const QString &condicao)
+{
+    m_tabelaFalha = tabela;
+    if (postgresql()) {
+        executaDireto(QStringLiteral("CREATE OR REPLACE FUNCTION zepra_pec.fn_falha_injetada() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "'BEGIN IF %1 THEN RAISE EXCEPTION ''falha injetada''; END IF; "
+                                     "IF TG_OP = ''DELETE'' THEN RETURN OLD; END IF; RETURN NEW; END'")
+                          .arg(condicao));
+        executaDireto(QStringLiteral("CREATE TRIGGER trg_falha_injetada BEFORE %1 ON %2 FOR EACH ROW "
+                                     "EXECUTE FUNCTION zepra_pec.fn_falha_injetada()")
+                          .arg(evento, tabela));
+    } else {
+        executaDireto(QStringLiteral("CREATE TEMP TRIGGER trg_falha_injetada BEFORE %1 ON %2 WHEN %3 "
+                                     "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")
+                          .arg(evento, tabela, condicao));
+    }
+}
+
+void EstacaoTest::retiraFalha()
+{
+    if (postgresql())
+        executaDireto(QStringLiteral("DROP TRIGGER trg_falha_injetada ON %1").arg(m_tabelaFalha));
+    else
+        executaDireto(QStringLiteral("DROP TRIGGER temp.trg_falha_injetada"));
 }

@@ -11,6 +11,17 @@
 // qualities, weight classes, age classes and the company parameters.
 class EstacaoTest : public DatabaseTest
 {
+public:
+    // A statement the driver runs unprepared (a change of the schema, a
+    // function body).
+    void executaDireto(const QString &sql);
+    // A statement refused at the database from now on ("falha injetada"):
+    // a trigger before the event on the table, for every row or for the
+    // rows meeting a condition (over OLD, or NEW of an update; no
+    // quotes).  retiraFalha() drops it.
+    void injetaFalha(const QString &evento, const QString &tabela, const QString &condicao = QStringLiteral("1 = 1"));
+    void retiraFalha();
+
 protected:
     void SetUp() override;
 
@@ -37,6 +48,9 @@ protected:
     void estacaoSemBalanca();
     // The session user's employee row.
     void operador(int imprimePesagem, int acompanhaPeso);
+    // The traceability service (ECOTRACE) at this address, its operations
+    // under /Ecotrace/, for company 1 and its CNPJ.
+    void servicoRastreabilidade(const QString &url);
     // Lot 500 ready to weigh (sequence 1): a pen of 40 BOI (two sides,
     // minimum 100 kg) and an empty pen of BEZERRO (one weighing, minimum
     // 30 kg, weight class 20).
@@ -51,4 +65,8 @@ protected:
             out << set.data(set.index(row, set.fieldIndex(field))).toLongLong();
         return out;
     }
+
+private:
+    bool postgresql() const { return GetParam().find("postgres") != std::string::npos; }
+    QString m_tabelaFalha;
 };

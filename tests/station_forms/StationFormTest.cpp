@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -141,6 +142,39 @@ TEST_P(StationFormTest, OpensFromTheListWithItsControlsAndReturnsOnEsc)
     }
 }
 
+// Side 2's own choices show whether they can be changed: the window colour
+// while the operator may choose them, the button face while they follow
+// side 1 ("Mesma Classificação" checked).
+TEST_P(StationFormTest, TheSide2ChoicesHaveTheWindowColourOnlyWhileTheyCanBeChanged)
+{
+    const bool visto = naEstacao([&](TF_PesagemAbateDetalhe *estacao) {
+        QCheckBox *mesma = estacao->chkManterMesmaClassificacao;
+        const QPalette padrao = QApplication::palette();
+        ASSERT_NE(padrao.color(QPalette::Active, QPalette::Base), padrao.color(QPalette::Active, QPalette::Button));
+        // The colour the selector is drawn with in its present state.
+        const auto fundo = [](const QWidget *seletor) {
+            return seletor->palette().color(seletor->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                            seletor->backgroundRole());
+        };
+        for (const bool marcado : {false, true, false}) {
+            SCOPED_TRACE(marcado ? "marcado" : "desmarcado");
+            if (mesma->isChecked() != marcado)
+                mesma->click();
+            QApplication::processEvents();
+            for (QComboBox *seletor : {static_cast<QComboBox *>(estacao->cmbDestinoB),
+                                       static_cast<QComboBox *>(estacao->cmbQualidadeB),
+                                       static_cast<QComboBox *>(estacao->cmdEnderecoBD2)}) {
+                SCOPED_TRACE(seletor->objectName().toStdString());
+                EXPECT_EQ(seletor->isEnabled(), !marcado);
+                const QPalette::ColorRole esperada = marcado ? QPalette::Button : QPalette::Base;
+                EXPECT_EQ(fundo(seletor).name(), padrao.color(QPalette::Active, esperada).name());
+            }
+        }
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(visto);
+}
+
 TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
 {
     const bool visto = naEstacao([&](TF_PesagemAbateDetalhe *estacao) {
@@ -168,6 +202,20 @@ TEST_P(StationFormTest, OpeningTheWeighingShowsTheWeighingState)
                                         "Qualidade", "Classificação"}));
         for (int coluna = 0; coluna < 9; ++coluna)
             EXPECT_FALSE(estacao->grdCarcacas->isColumnHidden(coluna)) << coluna;
+        // Each at its width (the last one also takes the rest of the
+        // grid), wide enough for its title.
+        const QFontMetrics letras = estacao->grdCarcacas->horizontalHeader()->fontMetrics();
+        for (int coluna = 0; coluna < colunas.size(); ++coluna) {
+            SCOPED_TRACE(colunas.at(coluna).toStdString());
+            const PrincipalPesagem::ColunaGrade *grade = estacao->estacao().Q_Principal().colunaGrade(coluna);
+            ASSERT_NE(grade, nullptr);
+            const int largura = estacao->grdCarcacas->columnWidth(coluna);
+            if (coluna + 1 < colunas.size())
+                EXPECT_EQ(largura, grade->largura);
+            else
+                EXPECT_GE(largura, grade->largura);
+            EXPECT_GT(largura, letras.horizontalAdvance(colunas.at(coluna)) + 8);
+        }
         EXPECT_EQ(estacao->lblCabecalhoCarcaca1->x(), estacao->grdCarcacas->columnWidth(0) + 15);
         // F6 takes the side-1 field.
         estacao->Peso11->trigger();

@@ -1,10 +1,14 @@
 #include "ControlesEstacao.h"
 #include "DBEdit.h"
+#include "DBLookupComboBox.h"
+#include "ListaLotesEstacao.h"
 #include "StationFormTest.h"
 #include "TelaEstacaoWidgets.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -211,6 +215,71 @@ TEST_P(StationWindowTest, ATraceabilityClientThatCannotBeMadeIsShownOnceAsAnErro
         if (entry.kind == QLatin1String("error"))
             erros << entry.text;
     EXPECT_EQ(erros, QStringList{QStringLiteral("Atenção! URL não informada na API ECOTRACE")});
+}
+
+// The chamber line beside the address selector: the chamber of the chosen
+// address, its capacity, the carcasses of the slaughter date stored at the
+// address and the room left.  It follows the address chosen in the
+// selector's list once the list has closed.
+TEST_P(StationWindowTest, TheChamberLineFollowsTheAddressChosenInTheSelectorsList)
+{
+    // The classification is made at the station: its selectors can be
+    // changed once the weighing is open.
+    exec("UPDATE zepra_pec.parametros SET modo_classificacao_final = 1");
+    const auto verifica = [&](TF_PesagemAbateDetalhe *estacao) {
+        estacao->estacao().registro().setEspera([](int) {});
+        // The carcasses of the slaughter date the demo plant stored at an address.
+        const QDate data = estacao->estacao().contexto().lista.dataAbate();
+        const auto enderecadas = [&](int endereco) {
+            return scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem C INNER JOIN zepra_pec.lote_abate L "
+                          "ON L.id_lote_abate = C.id_lote_abate WHERE C.id_endereco_almoxarifado = ? "
+                          "AND L.data >= ? AND L.data < ?",
+                          {endereco, data.startOfDay(), data.addDays(1).startOfDay()})
+                .toInt();
+        };
+        const auto linha = [](const QString &camara, int capacidade, int enderecado) {
+            return QStringLiteral("%1\nCapacidade: %2\nEndereçado: %3\nRestante: %4")
+                .arg(camara)
+                .arg(capacidade)
+                .arg(enderecado)
+                .arg(capacidade - enderecado);
+        };
+        // The demo plant's first address (by description) is track 1 of
+        // chamber 1 (160 carcasses); "Sequestro - Trilho 01" the one track
+        // of chamber 3 (30).
+        EXPECT_TRUE(estacao->lblCamara->isVisible());
+        EXPECT_EQ(estacao->lblCamara->text(), linha(QStringLiteral("1 - Resfriamento 01"), 160, enderecadas(1)));
+        QTest::mouseClick(estacao->SpeedButton1, Qt::LeftButton);
+        ASSERT_FALSE(estacao->SpeedButton1->isEnabled());
+
+        DBLookupComboBox *enderecos = estacao->DBLookupComboBox4;
+        ASSERT_TRUE(enderecos->isVisible());
+        ASSERT_TRUE(enderecos->isEnabled());
+        const int sequestro9 = enderecos->findText(QStringLiteral("Sequestro - Trilho 01"));
+        ASSERT_GE(sequestro9, 0);
+        static_cast<QComboBox *>(enderecos)->showPopup();
+        QApplication::processEvents();
+        ASSERT_TRUE(enderecos->view()->isVisible());
+        enderecos->view()->setCurrentIndex(enderecos->model()->index(sequestro9, enderecos->modelColumn()));
+        QTest::keyClick(enderecos->view(), Qt::Key_Return);
+        const QString sequestro = linha(QStringLiteral("3 - Sequestro"), 30, enderecadas(9));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return estacao->lblCamara->text() == sequestro; }, 2000))
+            << estacao->lblCamara->text().toStdString();
+        EXPECT_FALSE(enderecos->view()->isVisible());
+        EXPECT_EQ(enderecos->currentText(), QStringLiteral("Sequestro - Trilho 01"));
+        if (GetParam() == "sqlite") {
+            // At a station's screen size, not the small one of the offscreen platform.
+            estacao->setWindowState(Qt::WindowNoState);
+            estacao->resize(1600, 1000);
+            QApplication::processEvents();
+            estacao->grab().save(
+                QDir(QStringLiteral(ZEPRA_SCREENSHOT_DIR)).filePath(QStringLiteral("F_PesagemAbateDetalhe_camara.png")));
+        }
+    };
+    EXPECT_TRUE(naEstacao([&](TF_PesagemAbateDetalhe *estacao) {
+        verifica(estacao);
+        QTest::keyClick(estacao, Qt::Key_Escape);
+    }));
 }
 
 ZEPRA_ON_ALL_DATABASES(StationWindowTest);

@@ -86,8 +86,7 @@ bool CachedUpdateDataSet::hasUpdateStatements() const
 
 void CachedUpdateDataSet::open()
 {
-    const QString text = sql();
-    Query query(dataModule(), text);
+    Query &query = m_comandos.comando(dataModule(), sql());
     for (const QString &name : parameterNames(query.sql())) {
         for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) {
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)
@@ -108,6 +107,7 @@ void CachedUpdateDataSet::open()
             row.old << query.value(i);
         rows << row;
     }
+    query.sqlQuery().finish();
     // The row events may run statements of their own: only once every row
     // has been read (a driver may stream the rows of the select).
     if (m_onFilterRecord || m_onCalcFields) {
@@ -328,7 +328,7 @@ CachedUpdateDataSet::RowStatus CachedUpdateDataSet::rowStatus(int row) const
 
 void CachedUpdateDataSet::runStatement(const QString &sql, const Row &row) const
 {
-    Query query(dataModule(), sql);
+    Query &query = m_comandos.comando(dataModule(), sql);
     for (const QString &name : parameterNames(query.sql())) {
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         const QString parameter = old ? name.mid(4) : name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComandosPreparados.h"
+
 #include <QAbstractTableModel>
 #include <QSqlRecord>
 #include <QHash>
@@ -20,7 +22,8 @@ class TDataModule_Library;
 // (or last committed).  applyUpdates() runs every pending change inside the
 // caller's unit of work (a Transaction guard joins it); commitUpdates() after
 // the unit has committed forgets the pending state; a failed apply leaves
-// every pending change as it was, so the caller may retry or cancel.
+// every pending change as it was, so the caller may retry or cancel.  Each
+// statement is prepared once and run again with the next row's values.
 //
 // As a table model it shows the rows that are not deleted, one column per
 // field of the select.
@@ -151,4 +154,6 @@ private:
     State m_state = State::Inactive;
     Row m_editBackup;
     bool m_readOnly = false;
+    // The select and the update statements, prepared once each.
+    mutable ComandosPreparados m_comandos;
 };

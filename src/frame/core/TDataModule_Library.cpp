@@ -60,6 +60,7 @@ void TDataModule_Library::adopt(const QSqlDatabase &connection)
     m_inTransaction = false;
     m_writeIntent = false;
     m_lost = false;
+    ++m_connectionSerial;
 }
 
 void TDataModule_Library::release()
@@ -69,6 +70,7 @@ void TDataModule_Library::release()
     m_lost = false;
     m_inTransaction = false;
     m_writeIntent = false;
+    ++m_connectionSerial;
 }
 
 bool TDataModule_Library::isConnected() const
@@ -190,6 +192,7 @@ void TDataModule_Library::reopen()
     for (Query *query : m_queries)
         query->dropPrepared();
     qInstallMessageHandler(s_handlerAnterior);
+    ++m_connectionSerial;
     m_database.close();
     if (!m_database.open()) {
         const QString reason = m_database.lastError().databaseText().trimmed();

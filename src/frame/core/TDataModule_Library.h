@@ -68,6 +68,9 @@ public:
     // The Query objects on this connection, prepared again after a reopen.
     void registerQuery(Query *query);
     void unregisterQuery(Query *query);
+    // Changes whenever the connection does (adopted, released, reopened):
+    // statements kept by others are prepared again when it has changed.
+    quint64 connectionSerial() const { return m_connectionSerial; }
 
     // The transaction the Transaction guards share.  With write intent the
     // unit begins with the dialect's beginWritingStatement() when it has one.
@@ -102,6 +105,7 @@ private:
     std::function<void(QSqlDatabase)> m_restoreSession;
     std::vector<Query *> m_queries;
     bool m_lost = false;
+    quint64 m_connectionSerial = 0;
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<ErpServerRoutines> m_routines;
     QStringList m_params;

@@ -3,7 +3,9 @@
 #include "ExceptionGuard.h"
 #include "LookupDataSet.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QWheelEvent>
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent)
@@ -14,6 +16,18 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent)
         if (m_dataSet && !m_sincronizando && row != m_dataSet->currentRow())
             m_dataSet->setCurrentRow(row);
     });
+    // The list's own window: hidden whichever way the list closes.
+    if (QWidget *lista = view()->window(); lista && lista != window())
+        lista->installEventFilter(this);
+}
+
+bool DBLookupComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // A row chosen with the mouse or Enter becomes current only after the
+    // list has closed.
+    if (event->type() == QEvent::Hide && watched == view()->window())
+        QMetaObject::invokeMethod(this, &DBLookupComboBox::listaFechada, Qt::QueuedConnection);
+    return QComboBox::eventFilter(watched, event);
 }
 
 void DBLookupComboBox::bind(LookupDataSet *dataSet, const QString &listField)

@@ -21,7 +21,14 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
+Q_SIGNALS:
+    // The drop-down list closed, however it closed (a row chosen, Escape, a
+    // click elsewhere); signalled once the row chosen by closing it is the
+    // selector's.
+    void listaFechada();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showPopup() override;

@@ -172,6 +172,12 @@ void TF_PesagemAbateDetalhe::ligaComandos()
     ExceptionGuard::connect(pgcClassificacao, &QTabWidget::currentChanged, this, [this] {
         m_estacao.etapa().emSequencia(C::Abas, [this] { m_estacao.servicos().classificacao->mudaAba(); });
     });
+    // The address selectors: the chamber line follows the address chosen.
+    const QList<QPair<DBLookupComboBox *, QString>> enderecos = {{DBLookupComboBox4, C::Enderecamento},
+                                                                 {cmdEnderecoBD2, C::EnderecamentoB}};
+    for (const auto &[seletor, controle] : enderecos)
+        ExceptionGuard::connect(seletor, &DBLookupComboBox::listaFechada, this,
+                                [this, c = controle] { m_estacao.listaEnderecoFechada(c); });
     ExceptionGuard::connect(CheckBox2, &QCheckBox::toggled, this,
                             [this](bool marcado) { m_estacao.setPesagemAutomatica(marcado); });
     // The file-mode switch, turned by the operator.

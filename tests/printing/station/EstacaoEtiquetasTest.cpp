@@ -3,15 +3,23 @@
 #include "AvisosGravacao.h"
 #include "ControlesEstacao.h"
 #include "EstacaoPesagem.h"
-#include "ImpressoraTcp.h"
 #include "ImpressaoEtiquetasEstacao.h"
+#include "ImpressaoRomaneioEstacao.h"
 #include "ImpressoraTcp.h"
+#include "LinhaBruta.h"
 #include "ListaLotesFalsa.h"
+#include "LocalHttpPeer.h"
 #include "PacotesGrf.h"
 #include "ModuleError.h"
 #include "Query.h"
 #include "TImprimeEtqClass.h"
+#include "PseudoTerminal.h"
 #include "TelaGravada.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace C = ControlesEstacao;
 
@@ -52,13 +60,18 @@ protected:
         EtiquetasTest::TearDown();
     }
 
-    void abre(int especie = 1)
+    // The station with its label printer; with its lot slips and reports
+    // as well when asked (as the station's form installs it).
+    void abre(int especie = 1, bool comRomaneio = false)
     {
         tela = TelaGravada();
         lista.carrega(1, dataAbate());
         lista.setLoteAtual(500);
         estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
-        impressao = std::make_unique<ImpressaoEtiquetasEstacao>(estacao->contexto());
+        if (comRomaneio)
+            impressao = std::make_unique<ImpressaoRomaneioEstacao>(estacao->contexto(), estacao->etapa());
+        else
+            impressao = std::make_unique<ImpressaoEtiquetasEstacao>(estacao->contexto());
         estacao->setImpressao(impressao.get());
         estacao->registro().setEspera([](int) {});
         tela.marca(C::PesagemAutomatica, true);
@@ -164,8 +177,9 @@ TEST_P(EstacaoEtiquetasTest, SimultaneousFinalClassificationLabelsGoToBothPrinte
 }
 
 // A label printer that fails once a side is stored: the side stays stored,
-// one warning names the printer's error and the carcass, and the weighing
-// goes on with the next side.
+// one warning names the printer's error and the carcass, the rest of the
+// side runs (its slip line, its scale log, its traceability message) and
+// the weighing goes on with the next side.
 TEST_P(EstacaoEtiquetasTest, ALabelPrinterThatFailsAfterTheSideIsStoredLeavesTheSideStoredAndTheWeighingOpen)
 {
     ImpressoraTcp recusa(ImpressoraTcp::Modo::Recusa);
@@ -177,35 +191,107 @@ TEST_P(EstacaoEtiquetasTest, ALabelPrinterThatFailsAfterTheSideIsStoredLeavesThe
         {"refusing printer", recusa.porta(), QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(recusa.porta())},
         {"unmapped port", QStringLiteral("LPT9"), QStringLiteral("Problemas ao abrir conexão com a porta LPT9 da impressora !")},
     };
-    exec("DELETE FROM zepra_pec.registro_abate");
+    // The rest of a side: its line of the lot report ("LAYOUT_C") on the
+    // report printer, a file; its scale text from a serial scale, a
+    // pseudo-terminal framing STX ... CR; its weight to the traceability
+    // service, a local HTTP server.
+    QTemporaryDir pastaRomaneio;
+    PseudoTerminal balanca;
+    ASSERT_TRUE(pastaRomaneio.isValid() && balanca.valido());
+    const QString romaneio = pastaRomaneio.filePath(QStringLiteral("lpt3.txt"));
+    qputenv("ZEPRA_PORTS", qgetenv("ZEPRA_PORTS") + QStringLiteral(";LPT3=%1;COM7=%2").arg(romaneio, balanca.caminho()).toUtf8());
+    exec("UPDATE zepra_rh.funcionario SET imprimir_pesagem_carcaca = 1");
+    exec("INSERT INTO zepra.config_zepra (id_config_zepra, layout_pesagem_carcaca) VALUES (1, 'LAYOUT_C')");
+    exec("UPDATE zepra_pec.parametros SET porta_impressao_romaneio_abate = 'LPT3', imprime_romaneio_final = 0");
+    exec("UPDATE zepra_pcp.parametro_balanca SET inicio_string = 2, fim_string = 13");
+    lista.bruto = linhaBruta({{"PORTA", "COM7"}, {"BITS_SEGUNDOS", 9600}, {"BITS_DADOS", 8}, {"BITS_PARADA", 1},
+                              {"PARIDADE", "Nenhum"}, {"CONTROLE_FLUXO", "Nenhum"}});
+    LocalHttpPeer servico([](const LocalHttpPeer::Pedido &p) {
+        if (p.caminho == "/Ecotrace/Autenticacao")
+            return LocalHttpPeer::Resposta{200, R"({"token":"tok-7"})"};
+        return LocalHttpPeer::Resposta{200, R"({"success":true})"};
+    });
+    servicoRastreabilidade(servico.url());
+    // The animals of both carcasses, classified.
+    exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, cracha, "
+         "classificado, data_classificacao, sequencia_classificacao, id_especie) VALUES (2, 500, ?, 2, 'BR22345', 1, ?, 2, 1)",
+         {dataAbate().startOfDay(), dataAbate().startOfDay()});
+
+    const auto recebido = [&] {
+        QFile arquivo(romaneio);
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    };
+    // A side: the scale sends its load, hands the weight over and the focus
+    // moves on; the slip bytes the side printed.
+    const auto pesaComBalanca = [&](int lado, double peso) {
+        const QString campo = lado == 1 ? C::Peso1 : C::Peso2;
+        estacao->entraCampo(campo);
+        // More frames than the station discards after a save.
+        for (int i = 0; i < 8; ++i)
+            balanca.escreve("\x02" + QByteArray::number(peso, 'f', 1) + " kg\r");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !estacao->aquisicao().log().stringbalancaLog().isEmpty(); }, 5000));
+        const qsizetype antes = recebido().size();
+        estacao->pesoLido(lado, peso, 0);
+        estacao->saiCampo(campo);
+        return recebido().mid(antes);
+    };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, utiliza_etiquetas_simultaneas = 0, "
              "quando_imp_etq_carcaca_abate = 'C', porta_impressao_etq_abate = ?",
              {caso.porta});
+        exec("DELETE FROM zepra_pec.carcaca_pesagem_log_balanca");
         exec("DELETE FROM zepra_pec.carcaca_pesagem");
-        abre();
+        const qsizetype pedidosAntes = servico.pedidos().size();
+        abre(1, true);
+        ASSERT_TRUE(estacao->conexoes().ComPort.isOpen());
+        ASSERT_TRUE(estacao->rastreabilidade()->IntegracaoRastreabilidadeAtiva());
         const auto aviso = [&](int carcaca1) {
             return AvisosGravacao::mensagem(carcaca1, carcaca1 + 1, {AvisosGravacao::etapaEtiqueta() + QStringLiteral(": ") + caso.erro});
         };
         operadorUi.entries.clear();
-        pesa(1, 120.5);
+        EXPECT_TRUE(pesaComBalanca(1, 120.5).startsWith("0001   120.5"));
         EXPECT_EQ(operadorUi.texts(), QStringList{aviso(1)});
         EXPECT_EQ(scalar("SELECT peso1 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 120.5);
         EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
 
         operadorUi.entries.clear();
-        pesa(2, 118);
+        EXPECT_TRUE(pesaComBalanca(2, 118).startsWith("0002   118.0 =  238.5  BOI"));
         EXPECT_EQ(operadorUi.texts(), QStringList{aviso(1)});
         EXPECT_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 118);
         EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
 
         // The next carcass is weighed as usual.
         operadorUi.entries.clear();
-        pesa(1, 121);
+        EXPECT_TRUE(pesaComBalanca(1, 121).startsWith("0003   121.0"));
         EXPECT_EQ(operadorUi.texts(), QStringList{aviso(3)});
         EXPECT_EQ(scalar("SELECT peso1 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 3").toDouble(), 121);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem").toInt(), 2);
+
+        // Each side's scale text, stored with its carcass and side.
+        QStringList logs;
+        QSqlQuery q(database->db());
+        q.exec("SELECT C.carcaca1, L.banda, L.string_balanca FROM zepra_pec.carcaca_pesagem_log_balanca L "
+               "INNER JOIN zepra_pec.carcaca_pesagem C ON C.id_carcaca_pesagem = L.id_carcaca_pesagem "
+               "ORDER BY L.id_carcaca_pesagem_log_balanca");
+        while (q.next()) {
+            const QString texto = q.value(2).toString();
+            const qsizetype fim = texto.indexOf(QLatin1String(" kg"));
+            logs << QStringLiteral("%1/%2 %3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                    fim < 0 ? QString() : texto.left(fim).section(QChar(2), -1));
+        }
+        EXPECT_EQ(logs, (QStringList{"1/1 120.5", "1/2 118.0", "3/1 121.0"}));
+        // Each side's weight, reported to the traceability service.
+        QList<QByteArray> pesos;
+        for (qsizetype i = pedidosAntes; i < servico.pedidos().size(); ++i)
+            if (servico.pedidos()[i].caminho == "/Ecotrace/AtualizaPeso")
+                pesos << servico.pedidos()[i].corpo;
+        ASSERT_EQ(pesos.size(), 3);
+        EXPECT_TRUE(pesos[0].contains("120.5")) << pesos[0].toStdString();
+        EXPECT_TRUE(pesos[1].contains("118")) << pesos[1].toStdString();
+        EXPECT_TRUE(pesos[2].contains("121")) << pesos[2].toStdString();
+        estacao->setImpressao(nullptr);
+        impressao.reset();
         estacao.reset();
     }
 }

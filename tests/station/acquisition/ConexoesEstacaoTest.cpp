@@ -161,17 +161,25 @@ TEST_F(ConexoesEstacaoTest, TheSettingsRecordsSerialReaderOpensOnceMoreWhenItsPo
         QSqlRecord bruto;
         bool aberta;
         qint32 velocidade;
+        QString salva; // the port whose settings the settings folder's PORT.INI keeps (none: no file)
     };
     const Caso casos[] = {
         // No raw row (the station has no scale model): the record's reader.
-        {"sem linha bruta", QStringLiteral("S"), QSqlRecord(), true, 19200},
+        {"sem linha bruta", QStringLiteral("S"), QSqlRecord(), true, 19200, QString()},
         // The raw row opened the port: the station holds it, it is not free.
         {"aberta pela linha bruta", QStringLiteral("S"),
-         linhaBruta({{"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}, {"BITS_SEGUNDOS_LEITOR", 4800}}), true, 4800},
-        {"leitor de outro tipo", QString(), QSqlRecord(), false, 9600},
+         linhaBruta({{"PORTA_LEITOR", "COM8"}, {"TIPO_LEITOR", "S"}, {"BITS_SEGUNDOS_LEITOR", 4800}}), true, 4800, QString()},
+        // The raw row opened another port: it is closed, its settings kept
+        // in the settings folder, and the record's port opened.
+        {"outra porta aberta pela linha bruta", QStringLiteral("S"),
+         linhaBruta({{"PORTA_LEITOR", "COM7"}, {"TIPO_LEITOR", "S"}, {"BITS_SEGUNDOS_LEITOR", 4800}}), true, 19200,
+         QStringLiteral("COM7")},
+        {"leitor de outro tipo", QString(), QSqlRecord(), false, 9600, QString()},
     };
+    const QString configuracaoPortas = QDir(PastaConfiguracao()).filePath(QStringLiteral("PORT.INI"));
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
+        QFile::remove(configuracaoPortas);
         TParametrizacaoPeriferico parametros = serial();
         parametros.TipoLeitor = caso.tipo;
         parametros.PortaComunicacaoLeitor = QStringLiteral("COM8");
@@ -185,7 +193,14 @@ TEST_F(ConexoesEstacaoTest, TheSettingsRecordsSerialReaderOpensOnceMoreWhenItsPo
         EXPECT_EQ(conexoes.ComPortLeitor.isOpen(), caso.aberta);
         EXPECT_EQ(conexoes.ComPortLeitor.velocidade(), caso.velocidade);
         if (caso.aberta) {
+            EXPECT_EQ(conexoes.ComPortLeitor.porta(), QStringLiteral("COM8"));
             EXPECT_EQ(leitor.velocidade(), caso.velocidade);
+        }
+        EXPECT_EQ(QFile::exists(configuracaoPortas), !caso.salva.isEmpty());
+        if (!caso.salva.isEmpty()) {
+            QSettings ini(configuracaoPortas, QSettings::IniFormat);
+            EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/Port")).toString(), caso.salva);
+            EXPECT_EQ(ini.value(QStringLiteral("ComPortLeitor/BaudRate")).toString(), QStringLiteral("4800"));
         }
         EXPECT_TRUE(operador.entries.empty());
         conexoes.fechaLeitor();

@@ -48,6 +48,30 @@ protected:
     }
     QStringList mensagens() const { return operadorUi.texts(); }
 
+    // Stock by address, and warehouse 10 with an address in each of two
+    // chambers: "Trilho A" (30) in chamber 1 "Resfriamento" for 10
+    // carcasses, "Trilho B" (40) in chamber 2 "Sequestro" for capacidade2.
+    void duasCamaras(int capacidade2)
+    {
+        exec("INSERT INTO zepra.config_zepra (id_config_zepra, gerar_estoque_abate) VALUES (1, 'E')");
+        exec("INSERT INTO zepra_ven.produto (sequencial_produto, descricao, codigo_produto) VALUES (1, 'Carcaça Bovina', 'P01')");
+        exec("UPDATE zepra_pec.especie_gado SET sequencial_produto = 1 WHERE id_especie_gado = 1");
+        exec("INSERT INTO zepra_mat.camara (id_camara, numero_camara, descricao, capacidade, tipo_camara) "
+             "VALUES (1, 1, 'Resfriamento', 10, 'C'), (2, 2, 'Sequestro', ?, 'S')",
+             {capacidade2});
+        exec("INSERT INTO zepra_mat.endereco_almoxarifado (id_endereco_almoxarifado, codigo_almoxarifado, descricao, busca, "
+             "id_camara, tipo_endereco, numero_posicoes, ativo) "
+             "VALUES (30, 10, 'Trilho A', 'A', 1, 'C', 10, 1), (40, 10, 'Trilho B', 'B', 2, 'C', 10, 1)");
+    }
+    // Makes the address the selector's current one (0: none).
+    static void escolheEndereco(LookupDataSet &lista, int endereco)
+    {
+        if (endereco == 0)
+            lista.setCurrentRow(-1);
+        else
+            ASSERT_TRUE(lista.locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), endereco)) << endereco;
+    }
+
     RecordingOperatorUi operadorUi;
     EstacaoAberta aberta;
 };
@@ -196,6 +220,104 @@ TEST_P(ClassificacaoCarcacaTest, ACarcassWithoutAnAddressIsRefusedWhereTheWareho
             EXPECT_EQ(guardado.toInt(), caso.endereco.toInt());
             EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
         }
+    }
+}
+
+// The chamber line beside the address selectors: the chamber of the address
+// in use (side 2's while the side-2 tab is shown, whichever tab is the
+// current one), its capacity, the carcasses of the slaughter date stored at
+// that address and the room left.  It follows an address selector closing
+// its list with an address chosen.
+TEST_P(ClassificacaoCarcacaTest, TheChamberLineShowsTheOccupationOfTheAddressInUse)
+{
+    duasCamaras(4);
+    // Of the slaughter date: three carcasses at "Trilho A", one at "Trilho B";
+    // of the day before, one more at "Trilho A".
+    for (int id : {901, 902, 903})
+        insereCarcaca({.id = id, .peso1 = 120, .peso2 = 118, .enderecoAlmoxarifado = 30, .carcaca1 = 2 * (id - 900) + 99});
+    insereCarcaca({.id = 904, .peso1 = 120, .peso2 = 118, .enderecoAlmoxarifado = 40, .carcaca1 = 111});
+    insereCarcaca({.id = 905, .lote = 501, .peso1 = 120, .peso2 = 118, .enderecoAlmoxarifado = 30, .carcaca1 = 1});
+    const QString camara1 = QStringLiteral("1 - Resfriamento\nCapacidade: 10\nEndereçado: 3\nRestante: 7");
+    const QString camara2 = QStringLiteral("2 - Sequestro\nCapacidade: 4\nEndereçado: 1\nRestante: 3");
+
+    abre();
+    ASSERT_TRUE(tela().visivel(C::Enderecamento));
+    // Both selectors start on the first address.
+    EXPECT_EQ(tela().texto(C::Camara), camara1);
+
+    struct Caso {
+        const char *nome;
+        bool aba2Visivel;
+        QString abaAtual;
+        int endereco1;
+        int endereco2;
+        QString fechado; // the selector whose list closed
+        QString texto;
+    };
+    const QString antes = QStringLiteral("(antes)");
+    const Caso casos[] = {
+        {"side 2's tab hidden: side 1's address", false, C::Aba1, 40, 30, C::Enderecamento, camara2},
+        {"side 2's tab shown, side 1's the current one: side 2's address", true, C::Aba1, 40, 30, C::Enderecamento, camara1},
+        {"side 2's tab shown and current", true, C::Aba2, 30, 40, C::EnderecamentoB, camara2},
+        {"side 2's list closed while its tab is hidden: side 1's address", false, C::Aba1, 30, 40, C::EnderecamentoB, camara1},
+        {"a list closed without an address", false, C::Aba1, 0, 40, C::Enderecamento, antes},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        tela().mostra(C::Aba2, caso.aba2Visivel);
+        tela().mostraAba(caso.abaAtual);
+        escolheEndereco(c().Q_Enderecamento, caso.endereco1);
+        escolheEndereco(c().Q_EnderecamentoBD2, caso.endereco2);
+        tela().escreve(C::Camara, antes);
+        estacao().listaEnderecoFechada(caso.fechado);
+        EXPECT_EQ(tela().texto(C::Camara), caso.texto);
+    }
+}
+
+// After a save the chamber of the address in use is checked again (side
+// 2's while its tab is shown): another station fills the chamber of side
+// 2's address while this carcass is weighed.
+TEST_P(ClassificacaoCarcacaTest, TheCapacityCheckAfterASaveUsesSide2sAddressWhileItsTabIsShown)
+{
+    duasCamaras(1);
+    struct Caso {
+        const char *nome;
+        bool aba2Visivel;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {"side 2's tab shown: its full chamber refuses the next carcass", true,
+         {QStringLiteral("A pesagem da carcaça 1/2 foi gravada, mas houve problemas depois da gravação:\r"
+                         "Endereçamento: A Capacidade da Câmara Trilho B está Esgotada! ")}},
+        {"side 2's tab hidden: side 1's chamber has room", false, {}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        exec("DELETE FROM zepra_pec.carcaca_pesagem");
+        abre();
+        tela().mostra(C::Aba2, caso.aba2Visivel);
+        // Side 2 keeps a classification of its own.
+        tela().mostra(C::MesmaClassificacao, caso.aba2Visivel);
+        tela().marca(C::MesmaClassificacao, false);
+        escolheEndereco(c().Q_Enderecamento, 30);
+        escolheEndereco(c().Q_EnderecamentoBD2, 40);
+        aberta.pesaLado1(150);
+        insereCarcaca({.id = 900, .peso1 = 120, .peso2 = 118, .terminal = QStringLiteral("ESTACAO02"),
+                       .enderecoAlmoxarifado = 40, .carcaca1 = 101});
+        operadorUi.entries.clear();
+        aberta.pesaLado2(148);
+
+        EXPECT_EQ(mensagens(), caso.mensagens);
+        EXPECT_EQ(scalar("SELECT peso2 FROM zepra_pec.carcaca_pesagem WHERE carcaca1 = 1").toDouble(), 148)
+            << "the save stands";
+        const QString camara1 = QStringLiteral("1 - Resfriamento\nCapacidade: 10\nEndereçado: 1\nRestante: 9");
+        if (caso.aba2Visivel) {
+            // Both selectors back on the first address with room, the line showing it.
+            EXPECT_EQ(tela().focado, C::Enderecamento);
+            EXPECT_EQ(chave(c().Q_Enderecamento, "ID_ENDERECO_ALMOXARIFADO"), 30);
+            EXPECT_EQ(chave(c().Q_EnderecamentoBD2, "ID_ENDERECO_ALMOXARIFADO"), 30);
+        }
+        EXPECT_EQ(tela().texto(C::Camara), camara1);
     }
 }
 

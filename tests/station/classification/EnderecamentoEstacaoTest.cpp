@@ -88,6 +88,7 @@ TEST_P(EnderecamentoEstacaoTest, OpensTheListsOrSaysWhatIsMissing)
     EXPECT_EQ(consultas.Q_Enderecamento.value("id_endereco_almoxarifado").toInt(), 2);
     EXPECT_EQ(consultas.Q_EnderecamentoBD2.currentRow(), 0);
     EXPECT_EQ(consultas.Q_Camara.value("restante").toInt(), 5);
+    EXPECT_EQ(d.camara, QStringLiteral("1 - Um\nCapacidade: 5\nEndereçado: 0\nRestante: 5"));
 
     // A line whose warehouse has no address.
     exec("UPDATE zepra_pcp.linha_producao SET codigo_almoxarifado_producao = 11");

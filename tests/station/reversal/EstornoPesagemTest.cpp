@@ -153,13 +153,6 @@ public:
         ExceptionGuard::run([this] { estacao->comando(EstacaoPesagem::Comando::Estornar); });
     }
 
-    // A statement the driver runs unprepared (a function body).
-    void executaDireto(const QString &sql)
-    {
-        QSqlQuery q(database->db());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-    }
-
     std::vector<Linha> linhas()
     {
         std::vector<Linha> out;
@@ -213,34 +206,6 @@ public:
 
     QStringList mensagens() const { return operadorUi.texts(); }
 
-    // A statement refused at the database from now on: a trigger before
-    // the event on the table, for every row or for the rows meeting a
-    // condition (over OLD, no quotes).  retiraFalha() drops it.
-    void injetaFalha(const QString &evento, const QString &tabela, const QString &condicao = QStringLiteral("1 = 1"))
-    {
-        m_tabelaFalha = tabela;
-        if (postgres()) {
-            executaDireto(QStringLiteral("CREATE OR REPLACE FUNCTION zepra_pec.fn_falha_estorno() RETURNS trigger LANGUAGE plpgsql AS "
-                                         "'BEGIN IF %1 THEN RAISE EXCEPTION ''falha injetada''; END IF; "
-                                         "IF TG_OP = ''DELETE'' THEN RETURN OLD; END IF; RETURN NEW; END'")
-                              .arg(condicao));
-            executaDireto(QStringLiteral("CREATE TRIGGER trg_falha_estorno BEFORE %1 ON %2 FOR EACH ROW "
-                                         "EXECUTE FUNCTION zepra_pec.fn_falha_estorno()")
-                              .arg(evento, tabela));
-        } else {
-            executaDireto(QStringLiteral("CREATE TEMP TRIGGER trg_falha_estorno BEFORE %1 ON %2 WHEN %3 "
-                                         "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")
-                              .arg(evento, tabela, condicao));
-        }
-    }
-    void retiraFalha()
-    {
-        if (postgres())
-            executaDireto(QStringLiteral("DROP TRIGGER trg_falha_estorno ON %1").arg(m_tabelaFalha));
-        else
-            executaDireto(QStringLiteral("DROP TRIGGER temp.trg_falha_estorno"));
-    }
-    QString m_tabelaFalha;
 
     RecordingOperatorUi operadorUi;
     TelaGravada tela;

@@ -9,6 +9,8 @@
 #include "RecordingOperatorUi.h"
 #include "TelaGravada.h"
 
+#include "../devices/PseudoTerminal.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -40,8 +42,14 @@ struct ImpressaoGravada : ImpressaoEstacao {
 };
 
 struct AquisicaoGravada : AquisicaoEstacao {
-    void desligaArquivo() override { ++desligamentos; }
+    void desligaArquivo() override
+    {
+        ++desligamentos;
+        if (durante)
+            durante();
+    }
     int desligamentos = 0;
+    std::function<void()> durante; // runs while the file scale is switched off
 };
 
 struct ClassificacaoGravada : ClassificacaoEstacao {
@@ -135,6 +143,31 @@ protected:
     ClassificacaoGravada classificacao;
     std::unique_ptr<EstacaoPesagem> estacao;
 };
+
+// A station whose settings record has a serial reader but which has no raw
+// parameter row (no scale model): its start-up opens the reader's port with
+// the record's settings.
+TEST_P(EstacaoPesagemTest, TheStartUpOpensTheSettingsRecordsSerialReaderWithoutARawRow)
+{
+    PseudoTerminal leitor;
+    ASSERT_TRUE(leitor.valido());
+    qputenv("ZEPRA_PORTS", QStringLiteral("COM8=%1").arg(leitor.caminho()).toUtf8());
+    exec("INSERT INTO zepra_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao, tipo_leitor, porta_leitor, "
+         "bits_segundos_leitor, bits_dados_leitor, bits_parada_leitor, paridade_leitor, controle_fluxo_leitor) "
+         "VALUES (1, 1, ?, 'S', 'COM8', 19200, 8, 2, 'Nenhum', 'Nenhum')",
+         {lista.nomeEstacao()});
+    exec("INSERT INTO zepra_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, padrao, "
+         "comunicacao) VALUES (1, 1, 1, 'S')");
+    ASSERT_TRUE(lista.parametroBalanca().isEmpty());
+    abre();
+    qunsetenv("ZEPRA_PORTS");
+    PortaSerial &porta = estacao->conexoes().ComPortLeitor;
+    EXPECT_TRUE(porta.isOpen());
+    EXPECT_EQ(porta.porta(), QStringLiteral("COM8"));
+    EXPECT_EQ(leitor.velocidade(), 19200);
+    EXPECT_TRUE(leitor.doisBitsParada());
+    porta.fecha();
+}
 
 TEST_P(EstacaoPesagemTest, StartsWithTheWeighingClosedAndTheLotButtonsDisabled)
 {
@@ -477,41 +510,60 @@ TEST_P(EstacaoPesagemTest, ClosingAsksToTotalOnlyWhenTheLotMustBeTotalled)
     }
 }
 
-TEST_P(EstacaoPesagemTest, ClosingIsAStepOfTheGateAndAFailedTotallingStillClosesTheDevices)
+TEST_P(EstacaoPesagemTest, ClosingIsAStepOfTheGateAndAFailureWhileClosingStillClosesTheDevices)
 {
     abre();
     AquisicaoGravada aquisicao;
     estacao->setAquisicao(&aquisicao);
     EstadoEstacao &estado = estacao->estado();
-    estado.totalizou_lote = false;
-    estado.layout_pesagem = QStringLiteral("LAYOUT_A");
-    estado.arquivo_balanca = QStringLiteral("balanca.txt");
-    estado.pausa_leitura = false;
-    tela.habilita(C::AbrirPesagem, true);
-    operadorUi.answers = {true};
-
-    // While the lot is totalled nothing else changes the station; then the
-    // printer fails.
-    bool ocupada = false;
-    bool leituraAceita = true;
-    bool comandoAceito = true;
-    impressao.durante = [&] {
-        ocupada = estacao->etapa().ocupada();
-        leituraAceita = estacao->pesoLido(1, 150, 0);
-        comandoAceito = estacao->comando(EstacaoPesagem::Comando::AbrirPesagem);
-        throw ModuleError(QStringLiteral("Impressora sem papel"));
+    // The failure comes while the lot is totalled (the printer) or while the
+    // file scale is switched off; what follows it still closes.
+    struct Caso {
+        const char *onde;
+        bool totaliza;
+        QString falha;
     };
-    ASSERT_TRUE(estacao->FormCloseQuery());
-    EXPECT_NO_THROW(estacao->FormClose());
-    EXPECT_TRUE(ocupada);
-    EXPECT_FALSE(leituraAceita);
-    EXPECT_FALSE(comandoAceito);
-    EXPECT_TRUE(abertura.lotes.isEmpty());
-    // The failure is told, and the devices are closed all the same.
-    EXPECT_EQ(mensagens(), (QStringList{"Deseja Totalizar o Lote?", "Impressora sem papel"}));
-    EXPECT_EQ(aquisicao.desligamentos, 1);
-    EXPECT_TRUE(estado.pausa_leitura);
-    EXPECT_FALSE(estacao->etapa().ocupada());
+    const Caso casos[] = {
+        {"totalizando", true, QStringLiteral("Impressora sem papel")},
+        {"desligando o arquivo da balança", false, QStringLiteral("Arquivo da balança em uso")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.onde);
+        operadorUi.entries.clear();
+        abertura.lotes.clear();
+        aquisicao.desligamentos = 0;
+        estado.totalizou_lote = false;
+        estado.layout_pesagem = QStringLiteral("LAYOUT_A");
+        estado.arquivo_balanca = QStringLiteral("balanca.txt");
+        estado.pausa_leitura = false;
+        tela.habilita(C::AbrirPesagem, true);
+        operadorUi.answers = {caso.totaliza};
+
+        // While the station closes nothing else changes it; then the step
+        // fails.
+        bool ocupada = false;
+        bool leituraAceita = true;
+        bool comandoAceito = true;
+        const std::function<void()> falha = [&] {
+            ocupada = estacao->etapa().ocupada();
+            leituraAceita = estacao->pesoLido(1, 150, 0);
+            comandoAceito = estacao->comando(EstacaoPesagem::Comando::AbrirPesagem);
+            throw ModuleError(caso.falha);
+        };
+        impressao.durante = caso.totaliza ? falha : nullptr;
+        aquisicao.durante = caso.totaliza ? nullptr : falha;
+        ASSERT_TRUE(estacao->FormCloseQuery());
+        EXPECT_NO_THROW(estacao->FormClose());
+        EXPECT_TRUE(ocupada);
+        EXPECT_FALSE(leituraAceita);
+        EXPECT_FALSE(comandoAceito);
+        EXPECT_TRUE(abertura.lotes.isEmpty());
+        // The failure is told, and the devices are closed all the same.
+        EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Deseja Totalizar o Lote?"), caso.falha}));
+        EXPECT_EQ(aquisicao.desligamentos, 1);
+        EXPECT_TRUE(estado.pausa_leitura);
+        EXPECT_FALSE(estacao->etapa().ocupada());
+    }
 }
 
 TEST_P(EstacaoPesagemTest, TheSelectorKeysOfTheSide1TabSwitchTheFileScaleOff)

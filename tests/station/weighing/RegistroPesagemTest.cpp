@@ -1,3 +1,4 @@
+#include "AvisosGravacao.h"
 #include "ControlesEstacao.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
@@ -22,8 +23,15 @@ namespace C = ControlesEstacao;
 namespace {
 
 struct EtiquetasGravadas : ImpressaoEstacao {
-    void imprimirEtiqueta(const PedidoEtiqueta &pedido) override { pedidos.push_back(pedido); }
+    void imprimirEtiqueta(const PedidoEtiqueta &pedido) override
+    {
+        pedidos.push_back(pedido);
+        if (aoImprimir)
+            aoImprimir();
+    }
     std::vector<PedidoEtiqueta> pedidos;
+    // What happens while a label prints (the operator's choices).
+    std::function<void()> aoImprimir;
 };
 
 struct Linha {
@@ -44,12 +52,6 @@ class RegistroPesagemTest : public EstacaoTest
 public:
     void insere(const Carcaca &c) { insereCarcaca(c); }
     void executa(const QString &sql, const QVariantList &valores = {}) { exec(sql, valores); }
-    // A statement the driver runs unprepared (a change of the schema).
-    void executaDireto(const QString &sql)
-    {
-        QSqlQuery q(database->db());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-    }
 
 protected:
     void SetUp() override
@@ -568,7 +570,6 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
             return LocalHttpPeer::Resposta{200, R"({"token":"tok-7"})"};
         return LocalHttpPeer::Resposta{200, R"({"success":true})"};
     });
-    exec("UPDATE zepra_fis.empresa SET cgc = '12.345.678/0001-90' WHERE codigo_empresa = 1");
     for (const bool noAr : {true, false}) {
         SCOPED_TRACE(noAr ? "no ar" : "fora do ar");
         exec("DELETE FROM zepra_pec.registro_abate");
@@ -577,13 +578,7 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
         exec("DELETE FROM zepra_mat.integracao_recurso");
         exec("DELETE FROM zepra_mat.integracao_api");
         const QString url = noAr ? servico.url() : QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpPeer::portaFechada());
-        exec("INSERT INTO zepra_mat.integracao_api (id_integracao_api, nome, usuario, senha, url) VALUES (1, 'ECOTRACE', ?, ?, ?)",
-             {"balanca", "segredo", url});
-        int id = 20;
-        for (const char *recurso : {"AtualizaPeso", "AtualizaPesoResgate", "CancelaPeso"})
-            exec("INSERT INTO zepra_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
-                 "stored_procedure) VALUES (?, 1, ?, ?)",
-                 {id++, recurso, QStringLiteral("%1/Ecotrace/%2").arg(url, QLatin1String(recurso))});
+        servicoRastreabilidade(url);
         // Classified: the station weighs no animal of the register before its classification.
         exec("INSERT INTO zepra_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sequencia_abate, "
              "classificado, data_classificacao, id_especie) VALUES (915, 500, ?, 15, 1, ?, 1)",
@@ -614,6 +609,38 @@ TEST_P(RegistroPesagemTest, EachSideIsReportedToTheTraceabilityServiceAndAServic
         }
         estacao.reset();
     }
+}
+
+// Side 1 is stored before its label, and written again after it with
+// what changed meanwhile (here the operator picks another quality while
+// the label prints).  That second write failing does not undo the side;
+// the operator hears of it once: the warning that the carcass was stored
+// naming the failed step, with no error box of the write before it.
+TEST_P(RegistroPesagemTest, ASecondWriteOfSide1ThatFailsIsToldInOneMessage)
+{
+    exec("UPDATE zepra_pec.parametros SET etq_abate_sem_rastreabilidade = 1, quando_imp_etq_carcaca_abate = 'C', "
+         "id_layout_etq_abate = 5, porta_impressao_etq_abate = 'LPT1'");
+    abre();
+    etiquetas.aoImprimir = [this] {
+        estacao->consultas().Q_QualidadeCarcaca.locate(QStringLiteral("ID_QUALIDADE_CARCACA"), 2);
+    };
+    injetaFalha(QStringLiteral("UPDATE"), QStringLiteral("zepra_pec.carcaca_pesagem"), QStringLiteral("NEW.id_qualidade_carcaca = 2"));
+    pesaLado1(150);
+    retiraFalha();
+    etiquetas.aoImprimir = {};
+    ASSERT_EQ(etiquetas.pedidos.size(), 1u);
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso1, 150);
+    EXPECT_EQ(scalar("SELECT id_qualidade_carcaca FROM zepra_pec.carcaca_pesagem").toInt(), 1);
+    ASSERT_EQ(mensagens().size(), 1) << mensagens().join('|').toStdString();
+    const QString aviso = AvisosGravacao::mensagem(1, 2, {AvisosGravacao::etapaGravacao() + QStringLiteral(": ")});
+    EXPECT_TRUE(mensagens()[0].startsWith(aviso)) << mensagens()[0].toStdString();
+    EXPECT_TRUE(mensagens()[0].contains(QStringLiteral("falha injetada"))) << mensagens()[0].toStdString();
+    EXPECT_FALSE(tela.habilitado(C::AbrirPesagem));
+    // Side 2 completes the carcass.
+    pesaLado2(148);
+    ASSERT_EQ(linhas().size(), 1u) << mensagens().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(linhas()[0].peso2, 148);
 }
 
 // An opening stopped by the tare, by the missing "Tendal" order or by an

@@ -133,7 +133,9 @@ void ReleCommit::roda()
         if (::poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN))
             return;
         const int cliente = ::accept(m_escuta, nullptr, nullptr);
-        if (cliente >= 0)
+        if (cliente >= 0 && m_recusando)
+            ::close(cliente);
+        else if (cliente >= 0)
             relaciona(cliente);
     }
 }

@@ -13,7 +13,8 @@
 // sslmode=disable) and, once armed, cuts the connection at the first
 // COMMIT the client sends: before the server sees it, or after the
 // server's reply has reached the relay, which then never hands it over.
-// Connections made after the cut are relayed as they are.
+// Connections made after the cut are relayed as they are, unless the
+// relay is told to refuse them.
 class ReleCommit
 {
 public:
@@ -31,6 +32,9 @@ public:
     bool cortou() const { return m_cortou; }
     // Waits (at most the time given) until the cut has happened.
     bool esperaCorte(int milissegundos);
+    // While on, a connection is closed as soon as it is accepted: the
+    // server is away.
+    void recusa(bool recusando) { m_recusando = recusando; }
 
 private:
     void roda();
@@ -43,6 +47,7 @@ private:
     int m_pare[2] = {-1, -1};
     std::atomic<bool> m_armado{false};
     std::atomic<bool> m_cortou{false};
+    std::atomic<bool> m_recusando{false};
     std::atomic<Corte> m_corte{Corte::AntesDoServidor};
     std::mutex m_mutex;
     std::condition_variable m_cortado;

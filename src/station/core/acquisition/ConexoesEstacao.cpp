@@ -129,8 +129,8 @@ void ConexoesEstacao::configuraLeitorSerial()
 
 void ConexoesEstacao::abreLeitorDaParametrizacao()
 {
-    if (m_parametros.TipoLeitor != QLatin1String("S") || ComPortLeitor.isOpen()
-        || !PortaSerialExiste(m_parametros.PortaComunicacaoLeitor))
+    // A port this station holds already is not free.
+    if (m_parametros.TipoLeitor != QLatin1String("S") || !PortaSerialExiste(m_parametros.PortaComunicacaoLeitor))
         return;
     AbreDispositivo(&ComPortLeitor, m_parametros, GrupoSerial::leitor(m_parametros));
 }

@@ -40,8 +40,10 @@ public:
     // record (TipoLeitor "S") whose port is free is opened once more with
     // the record's reader group (AbreDispositivo), so a station without a
     // raw parameter row (no scale model) has its reader too.  A port the
-    // station already holds is not free.  The messages' length is still
-    // the raw row's STRING_FIM_LEITOR.
+    // station already holds is not free; a reader the raw row opened on
+    // another port is closed first, its settings kept in the settings
+    // folder's PORT.INI.  The messages' length is still the raw row's
+    // STRING_FIM_LEITOR.
     void abreLeitorDaParametrizacao();
 
     // "&Configurar Balança": a network scale connects again; a serial

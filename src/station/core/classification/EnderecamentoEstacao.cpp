@@ -1,7 +1,13 @@
 #include "EnderecamentoEstacao.h"
 
 #include "ConsultasEstacao.h"
+#include "ContextoEstacao.h"
+#include "ControlesEstacao.h"
+#include "EstacaoTela.h"
+#include "ListaLotesEstacao.h"
 #include "Query.h"
+
+namespace C = ControlesEstacao;
 
 namespace {
 bool geraPorEndereco(const QString &gerar)
@@ -102,11 +108,50 @@ EnderecamentoEstacao::Decisao EnderecamentoEstacao::ConfiguraEnderecamento(Consu
     consultas.Q_Enderecamento.setCurrentRow(consultas.Q_Enderecamento.isEmpty() ? -1 : 0);
     consultas.Q_EnderecamentoBD2.setCurrentRow(consultas.Q_EnderecamentoBD2.isEmpty() ? -1 : 0);
     if (!consultas.Q_Enderecamento.isEmpty())
-        consultas.abreCamara(consultas.Q_Enderecamento.value(QStringLiteral("id_endereco_almoxarifado")), dataAbate);
+        d.camara = abreCamara(consultas, dataAbate, aba2Visivel).texto();
     d.listasAbertas = true;
     if (consultas.Q_Enderecamento.isEmpty())
         d.aviso = mensagemSemEnderecamento(almoxarifado_producao);
     return d;
+}
+
+QString EnderecamentoEstacao::OcupacaoCamara::texto() const
+{
+    if (!encontrada)
+        return {};
+    return camara + QStringLiteral("\nCapacidade: %1\nEndereçado: %2\nRestante: %3").arg(capacidade).arg(enderecado).arg(restante);
+}
+
+EnderecamentoEstacao::OcupacaoCamara EnderecamentoEstacao::abreCamara(ConsultasEstacao &consultas,
+                                                                      const QDate &dataAbate, bool aba2Visivel)
+{
+    const LookupDataSet &lista = aba2Visivel ? consultas.Q_EnderecamentoBD2 : consultas.Q_Enderecamento;
+    OcupacaoCamara ocupacao;
+    if (lista.isOpen() && lista.currentRow() >= 0) {
+        ocupacao.idEndereco = lista.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"));
+        ocupacao.endereco = lista.value(QStringLiteral("DESCRICAO")).toString();
+    }
+    consultas.abreCamara(ocupacao.idEndereco, dataAbate);
+    const LookupDataSet &camara = consultas.Q_Camara;
+    ocupacao.encontrada = !camara.isEmpty();
+    if (ocupacao.encontrada) {
+        const auto numero = [&camara](const char *campo) {
+            return qRound64(camara.value(QString::fromLatin1(campo)).toDouble());
+        };
+        ocupacao.camara = camara.value(QStringLiteral("camara")).toString();
+        ocupacao.capacidade = numero("capacidade");
+        ocupacao.enderecado = numero("enderecado");
+        ocupacao.restante = numero("restante");
+    }
+    return ocupacao;
+}
+
+EnderecamentoEstacao::OcupacaoCamara EnderecamentoEstacao::mostraCamara(ContextoEstacao &contexto)
+{
+    const OcupacaoCamara ocupacao =
+        abreCamara(contexto.consultas, contexto.lista.dataAbate(), contexto.tela.visivel(C::Aba2));
+    contexto.tela.escreve(C::Camara, ocupacao.texto());
+    return ocupacao;
 }
 
 QString EnderecamentoEstacao::mensagemSemAlmoxarifado()

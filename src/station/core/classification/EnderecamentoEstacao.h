@@ -7,14 +7,37 @@
 #include <optional>
 
 class ConsultasEstacao;
+struct ContextoEstacao;
 
 // Storage addressing at the station: the flags set at start-up from the
 // configuration value gerar_estoque_abate, the production line and the
-// company parameters, and the set-up of the address selectors
-// (ConfiguraEnderecamento) as a decision the station form applies.
+// company parameters, the set-up of the address selectors
+// (ConfiguraEnderecamento) as a decision the station form applies, and the
+// chamber occupation shown beside the address selectors.
 class EnderecamentoEstacao
 {
 public:
+    // The chamber of one address (Q_Camara) on the slaughter date.
+    struct OcupacaoCamara {
+        // The address whose chamber it is (null when none is chosen) and
+        // its text in the address selector.
+        QVariant idEndereco;
+        QString endereco;
+        // Whether the address lies in a chamber.
+        bool encontrada = false;
+        // The chamber's number and description, its capacity in carcasses,
+        // the carcasses of the slaughter date stored at the address, and
+        // the room left.
+        QString camara;
+        qint64 capacidade = 0;
+        qint64 enderecado = 0;
+        qint64 restante = 0;
+
+        // The chamber line shown beside the address selectors (empty
+        // without a chamber).
+        QString texto() const;
+    };
+
     struct Decisao {
         // The address selector of side 1 (with its chamber group) and of
         // side 2; empty when it stays as it is.
@@ -27,6 +50,8 @@ public:
         // chamber data set of side 1 opened); only ConfiguraEnderecamento
         // opens them, decide() leaves this false.
         bool listasAbertas = false;
+        // The chamber line of the address in use, once the lists opened.
+        QString camara;
         // Error to show (the list opening stopped) and warning to show.
         QString erro;
         QString aviso;
@@ -47,6 +72,15 @@ public:
     // decide(), then opening the lists for the production warehouse and the
     // slaughter date when they must open.
     Decisao ConfiguraEnderecamento(ConsultasEstacao &consultas, const QDate &dataAbate, bool aba2Visivel);
+
+    // Q_Camara reopened for the address in use: the side-2 selector's
+    // while the side-2 tab is shown (whichever tab is the current one),
+    // else the side-1 selector's.
+    static OcupacaoCamara abreCamara(ConsultasEstacao &consultas, const QDate &dataAbate, bool aba2Visivel);
+    // The same at the station: the side-2 tab as the screen shows it, the
+    // slaughter date of the weighing list, and the chamber line written
+    // beside the address selectors.
+    static OcupacaoCamara mostraCamara(ContextoEstacao &contexto);
 
     static QString mensagemSemAlmoxarifado();
     static QString mensagemSemEnderecamento(const QVariant &codigoAlmoxarifado);

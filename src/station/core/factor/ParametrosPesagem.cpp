@@ -82,32 +82,45 @@ void ParametrosPesagem::leLinhaFator(int filtroAtivo)
 
 QVariant ParametrosPesagem::LeParametroPesagem(const QString &coluna, int filtroAtivo)
 {
-    exigeColuna(coluna);
+    return leParametrosPesagem({coluna}, filtroAtivo).constFirst();
+}
+
+QVariantList ParametrosPesagem::leParametrosPesagem(const QStringList &colunas, int filtroAtivo)
+{
+    for (const QString &coluna : colunas)
+        exigeColuna(coluna);
     leLinhaFator(filtroAtivo);
-    QVariant valor = 0;
-    if (m_parametroPesagem->next())
-        valor = m_parametroPesagem->value(coluna);
+    QVariantList valores(colunas.size(), QVariant(0));
+    if (m_parametroPesagem->next()) {
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            valores[i] = m_parametroPesagem->value(colunas.at(i));
+    }
     m_parametroPesagem->sqlQuery().finish();
-    return valor;
+    return valores;
 }
 
 void ParametrosPesagem::carregaFator()
 {
-    fator = LeParametroPesagem(QStringLiteral("fator"), 1).toInt();
-    tipo_fator = LeParametroPesagem(QStringLiteral("tipo_fator"), 1).toString();
+    const QVariantList v = leParametrosPesagem({QStringLiteral("fator"), QStringLiteral("tipo_fator"), QStringLiteral("k"),
+                                                QStringLiteral("fator_macho"), QStringLiteral("fator_femea")},
+                                               1);
+    fator = v.at(0).toInt();
+    tipo_fator = v.at(1).toString();
     if (tipo_fator == QLatin1String("0"))
         tipo_fator.clear();
-    k = LeParametroPesagem(QStringLiteral("k"), 1).toDouble();
-    fator_macho = LeParametroPesagem(QStringLiteral("fator_macho"), 1).toDouble();
-    fator_femea = LeParametroPesagem(QStringLiteral("fator_femea"), 1).toDouble();
+    k = v.at(2).toDouble();
+    fator_macho = v.at(3).toDouble();
+    fator_femea = v.at(4).toDouble();
 }
 
 void ParametrosPesagem::recarregaFator()
 {
-    fator = LeParametroPesagem(QStringLiteral("fator"), 1).toInt();
-    k = LeParametroPesagem(QStringLiteral("k"), 1).toDouble();
-    fator_macho = LeParametroPesagem(QStringLiteral("fator_macho"), 1).toDouble();
-    fator_femea = LeParametroPesagem(QStringLiteral("fator_femea"), 1).toDouble();
+    const QVariantList v = leParametrosPesagem(
+        {QStringLiteral("fator"), QStringLiteral("k"), QStringLiteral("fator_macho"), QStringLiteral("fator_femea")}, 1);
+    fator = v.at(0).toInt();
+    k = v.at(1).toDouble();
+    fator_macho = v.at(2).toDouble();
+    fator_femea = v.at(3).toDouble();
 }
 
 void ParametrosPesagem::AtualizaParametrosPesagem(bool)

@@ -36,8 +36,10 @@ public:
     // the integer 0 when there is none.  Columns: ativo, habilita_processo,
     // Tipo_Fator, Fator, k, fator_macho, fator_femea (any case).
     QVariant LeParametroPesagem(const QString &coluna, int filtroAtivo);
+    // Several columns of that row, read in one statement.
+    QVariantList leParametrosPesagem(const QStringList &colunas, int filtroAtivo);
 
-    // Start-up: the five factor settings, each read with filter 1.
+    // Start-up: the five factor settings, read with filter 1.
     void carregaFator();
     // Reloads fator, k, fator_macho and fator_femea (after a factor block).
     void recarregaFator();

@@ -2,6 +2,7 @@
 
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
+#include "EnderecamentoEstacao.h"
 #include "ControlesEstacao.h"
 #include "DatabaseRoutines.h"
 #include "DiarioPesagem.h"
@@ -237,7 +238,7 @@ void EstornoPesagem::reabre(const Estornado &estornado)
         c.Q_Enderecamento.setCurrentRow(c.Q_Enderecamento.isEmpty() ? -1 : 0);
         c.Q_EnderecamentoBD2.setCurrentRow(c.Q_EnderecamentoBD2.isEmpty() ? -1 : 0);
         if (!c.Q_Enderecamento.isEmpty())
-            c.abreCamara(c.Q_Enderecamento.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")), x.lista.dataAbate());
+            EnderecamentoEstacao::mostraCamara(x);
     }
 
     estado.ultimo_numero_carcaca = m_registro.maiorNumeroCarcaca();

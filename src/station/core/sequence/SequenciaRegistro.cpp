@@ -191,7 +191,7 @@ void SequenciaRegistro::enderecosDoAlmoxarifado()
     for (LookupDataSet *lista : {&c.Q_Enderecamento, &c.Q_EnderecamentoBD2})
         lista->setCurrentRow(lista->isEmpty() ? -1 : 0);
     if (c.Q_Enderecamento.currentRow() >= 0)
-        c.abreCamara(c.Q_Enderecamento.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")), x.lista.dataAbate());
+        EnderecamentoEstacao::mostraCamara(x);
     else
         OperatorUi::current().message(EnderecamentoEstacao::mensagemSemEnderecamento(almoxarifado), QStringLiteral("Aviso"),
                                       OperatorUi::Icon::Warning);

@@ -54,6 +54,8 @@ inline const QString Qualidade = QStringLiteral("DBLookupComboBox3");
 inline const QString Enderecamento = QStringLiteral("DBLookupComboBox4");
 inline const QString TipificacaoCarcaca = QStringLiteral("DBLookupComboBox5");
 inline const QString GrupoCamara = QStringLiteral("grpCamara");
+// The chamber occupation of the address in use.
+inline const QString Camara = QStringLiteral("lblCamara");
 inline const QString Raca = QStringLiteral("cmbRaca");
 inline const QString Idade = QStringLiteral("cmbIdade");
 inline const QString Mercado = QStringLiteral("cmbMercado");

@@ -264,6 +264,8 @@ void EstacaoPesagem::aplicaEnderecamento()
     }
     if (decisao.mostraEndereco2)
         m_tela.mostra(C::EnderecamentoB, *decisao.mostraEndereco2);
+    if (decisao.listasAbertas)
+        m_tela.escreve(C::Camara, decisao.camara);
     if (!decisao.erro.isEmpty())
         OperatorUi::current().message(decisao.erro, QStringLiteral("Erro"), OperatorUi::Icon::Error);
     if (!decisao.aviso.isEmpty())
@@ -363,13 +365,14 @@ void EstacaoPesagem::FormClose()
 {
     // A step of the gate: while the operator is asked to total the lot no
     // reading is applied, and readings of the network scale or the reader
-    // wait.  A failure while totalling is told, and the devices close and
-    // the station closes all the same.
+    // wait.  A failure while totalling or switching a device off is told,
+    // and what follows still closes, so the station never stays open with
+    // its closing half done.
     m_etapa.executa(QStringLiteral("FormClose"), [this] {
         ExceptionGuard::run([this] { m_lote->totalizaAoFechar(); });
         if (!m_estado.arquivo_balanca.isEmpty())
-            m_servicos.aquisicao->desligaArquivo();
-        m_conexoes.fechaLeitor();
+            ExceptionGuard::run([this] { m_servicos.aquisicao->desligaArquivo(); });
+        ExceptionGuard::run([this] { m_conexoes.fechaLeitor(); });
         m_estado.pausa_leitura = true;
         m_conexoes.fechaBalanca();
     });
@@ -467,6 +470,16 @@ LeitorCodigoBarrasTeclado::Tecla EstacaoPesagem::FormKeyPress(QChar caracter)
 void EstacaoPesagem::okAguardaClassificacao()
 {
     m_etapa.executa(ControlesEstacao::OkAguardaClassificacao, [this] { m_servicos.sequencia->fechaAguardaClassificacao(); });
+}
+
+void EstacaoPesagem::listaEnderecoFechada(const QString &controle)
+{
+    m_etapa.emSequencia(QStringLiteral("fecha lista ") + controle, [this, controle] {
+        const LookupDataSet &lista =
+            controle == C::EnderecamentoB ? m_consultas.Q_EnderecamentoBD2 : m_consultas.Q_Enderecamento;
+        if (lista.isOpen() && lista.currentRow() >= 0)
+            EnderecamentoEstacao::mostraCamara(m_contexto);
+    });
 }
 
 void EstacaoPesagem::trabalhoTemporizado(const QString &tipo, std::function<void()> trabalho)

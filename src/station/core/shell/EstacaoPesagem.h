@@ -132,6 +132,11 @@ public:
     // dropped while the station may not take readings.
     bool pesoLido(int lado, double peso, qint32 fator);
 
+    // An address selector (side 1 or side 2) closed its list: with an
+    // address chosen, the chamber line shows the occupation of the address
+    // in use.  Never lost: during a step it waits for the step's end.
+    void listaEnderecoFechada(const QString &controle);
+
     // "Ok" of the panel waiting for a classified animal of the register.
     void okAguardaClassificacao();
 

@@ -7,7 +7,6 @@
 #include "TotaisLote.h"
 #include "TrechosResumo.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -28,7 +27,10 @@ QString comCompletas(QString sql, const QStringList &colunas = {}, const QString
 
 QString numero(const QVariant &valor)
 {
-    return QString::number(valor.toDouble(), 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
+    QString texto = QString::number(valor.toDouble(), 'f', 1);
+    if (texto.endsWith(QLatin1String(".0")))
+        texto.chop(2);
+    return texto;
 }
 
 } // namespace

@@ -18,6 +18,8 @@ public:
 
     const QVariant &idCarcaca() const { return m_id; }
     int lado() const { return m_lado; }
+    double carcaca1() const { return m_carcaca1; }
+    double carcaca2() const { return m_carcaca2; }
 
     // Whether the side is stored with its weight; throws ConexaoPerdida
     // while the server is still away.

@@ -4,6 +4,7 @@
 #include "ConexaoPerdida.h"
 #include "ConsultasEstacao.h"
 #include "ContextoEstacao.h"
+#include "EnderecamentoEstacao.h"
 #include "ControlesEstacao.h"
 #include "DatabaseRoutines.h"
 #include "DiarioPesagem.h"
@@ -448,14 +449,18 @@ void RegistroCarcaca::erroDeGravacao(const std::exception &erro)
     ContextoEstacao &x = m_contexto;
     if (emEdicao())
         x.principal.cancel();
-    if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0)
+    // A side in doubt may be stored: the report's subtotal, which closes
+    // the report of a write that failed, is left out for it.
+    if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && !m_duvida.pendente())
         x.servicos.impressao->SubTotal(false);
     if (!x.estado.arquivo_balanca.isEmpty())
         return;
     x.estado.pausa_leitura = true;
     x.servicos.aquisicao->SomErro();
-    // A lost connection is told once, by the registration that met it.
-    if (dynamic_cast<const ConexaoPerdida *>(&erro))
+    // A lost connection is told once, by the registration that met it; so
+    // is a write after the side was stored, in the warning naming what
+    // failed then.
+    if (dynamic_cast<const ConexaoPerdida *>(&erro) || m_avisos.gravado())
         return;
     OperatorUi::current().message(QString::fromUtf8(erro.what()), QStringLiteral("Erro"), OperatorUi::Icon::Error);
 }
@@ -520,20 +525,18 @@ void RegistroCarcaca::verificaCamara()
     ConsultasEstacao &c = x.consultas;
     if (!x.tela.visivel(C::Enderecamento) || c.Q_Enderecamento.currentRow() < 0)
         return;
-    const QVariant endereco = daLista(c.Q_Enderecamento, "ID_ENDERECO_ALMOXARIFADO");
-    c.abreCamara(endereco, x.lista.dataAbate());
-    if (c.Q_Camara.isEmpty() || daLista(c.Q_Camara, "restante").toDouble() > 0)
+    // The address in use: side 2's while its tab is shown.
+    const EnderecamentoEstacao::OcupacaoCamara ocupacao = EnderecamentoEstacao::mostraCamara(x);
+    if (!ocupacao.encontrada || ocupacao.restante > 0)
         return;
-    const QString texto = daLista(c.Q_Enderecamento, "DESCRICAO").toString();
     // The first free address of the production warehouse, for both sides.
     c.abreEnderecamentos(x.lista.codigoAlmoxarifadoProducao(), x.lista.dataAbate(),
                          parametro(QStringLiteral("UTILIZA_END_CLASS_FINAL")));
     c.Q_Enderecamento.setCurrentRow(c.Q_Enderecamento.isEmpty() ? -1 : 0);
     c.Q_EnderecamentoBD2.setCurrentRow(c.Q_EnderecamentoBD2.isEmpty() ? -1 : 0);
     x.tela.foca(C::Enderecamento);
-    if (c.Q_Enderecamento.currentRow() >= 0)
-        c.abreCamara(daLista(c.Q_Enderecamento, "ID_ENDERECO_ALMOXARIFADO"), x.lista.dataAbate());
-    throw ModuleError(mensagemCamaraEsgotada(texto));
+    EnderecamentoEstacao::mostraCamara(x);
+    throw ModuleError(mensagemCamaraEsgotada(ocupacao.endereco));
 }
 
 void RegistroCarcaca::gravaPrimeiraBanda()

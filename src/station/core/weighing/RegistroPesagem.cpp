@@ -23,6 +23,8 @@
 #include "RegistroCarcaca.h"
 #include "TotaisLote.h"
 
+#include <utility>
+
 namespace C = ControlesEstacao;
 
 namespace {
@@ -161,6 +163,14 @@ bool RegistroPesagem::abre()
     if (parametro(QStringLiteral("LOCAL_IMP_ETQ_RASTREABILIDADE")) == 1)
         tela.mostra(C::SegundaVia, true);
     estado.pausa_leitura = false;
+    // A carcass weighed once is complete after its only weighing, as the
+    // trigger that stored its side 1 would have completed it.
+    const QVariant unica = std::exchange(m_unicaACompletar, QVariant());
+    if (!unica.isNull() && m_registro.lado1Gravado()
+        && x.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == unica) {
+        RegistraSegundoPeso();
+        tela.foca(C::Peso1);
+    }
     return true;
 }
 
@@ -171,6 +181,16 @@ void RegistroPesagem::selecionaRegistro()
     PrincipalPesagem &principal = x.principal;
     if (m_registro.emEdicao())
         return;
+    for (int linha = 0; !m_unicaACompletar.isNull() && linha < principal.recordCount(); ++linha) {
+        if (principal.value(linha, principal.fieldIndex(QStringLiteral("ID_CARCACA_PESAGEM"))) == m_unicaACompletar) {
+            principal.setCurrentRow(linha);
+            m_registro.editaRegistro();
+            estado.primeira_cabeca = m_registro.primeiraCabeca();
+            leEspecie();
+            estado.leu_peso1 = true;
+            return;
+        }
+    }
     // This station's latest carcass with side 1 only is resumed at side 2,
     // whatever was stored after it (other stations' carcasses, carcasses
     // weighed once, condemned ones).
@@ -208,9 +228,8 @@ void RegistroPesagem::habilitaSeletores()
     if (tela.visivel(C::Enderecamento)) {
         tela.somenteLeitura(C::Enderecamento, false);
         tela.habilita(C::Enderecamento, true);
-        ConsultasEstacao &c = m_contexto.consultas;
-        if (c.Q_Enderecamento.currentRow() >= 0)
-            c.abreCamara(c.Q_Enderecamento.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")), m_contexto.lista.dataAbate());
+        if (m_contexto.consultas.Q_Enderecamento.currentRow() >= 0)
+            EnderecamentoEstacao::mostraCamara(m_contexto);
     }
 }
 
@@ -369,6 +388,10 @@ bool RegistroPesagem::RegistraPrimeiroPeso()
                 m_registro.grava();
                 principal.edit();
             });
+            // Stored, the carcass stays the working record whatever its
+            // second write met: its side 2 follows.
+            if (avisos.gravado() && !m_registro.emEdicao())
+                principal.edit();
         }
         // The side is stored from here on: each step below runs whatever
         // the one before it met, and what failed is told once at the end.
@@ -471,25 +494,41 @@ void RegistroPesagem::concluiGravado(bool continua)
     const QVariant id = duvida.idCarcaca();
     const int lado = duvida.lado();
     const QString gravado = duvida.mensagemGravado();
+    const double carcaca1 = duvida.carcaca1();
+    const double carcaca2 = duvida.carcaca2();
     duvida.esquece();
 
-    // The stored row, as the server holds it, is the working record now.
-    principal.abre(x.lista.lote(), x.lista.nomeEstacao());
-    for (int linha = 0; linha < principal.recordCount(); ++linha) {
-        principal.setCurrentRow(linha);
-        if (principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == id)
-            break;
+    // The working record still holds what the unit wrote: it is stored.
+    // Otherwise (the working set was opened again meanwhile) the stored
+    // row, as the server holds it, is the working record now.
+    bool achada = principal.isOpen() && principal.currentRow() >= 0
+        && principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == id;
+    if (achada) {
+        principal.commitUpdates();
+    } else {
+        principal.abre(x.lista.lote(), x.lista.nomeEstacao());
+        for (int linha = 0; linha < principal.recordCount() && !achada; ++linha) {
+            principal.setCurrentRow(linha);
+            achada = principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == id;
+        }
+    }
+    if (lado == 2) {
+        estado.ultima_cabeca = id;
+        estado.conta_cabeca += 1;
     }
     AvisosGravacao &avisos = m_registro.avisos();
     avisos.inicia();
-    avisos.gravou(principal.value(QStringLiteral("Número Carcaça1")).toDouble(),
-                  principal.value(QStringLiteral("Número Carcaça2")).toDouble());
+    avisos.gravou(carcaca1, carcaca2);
     // What follows a stored side, once.
     ImpressaoEstacao &impressao = *x.servicos.impressao;
     avisos.depoisDeGravar(AvisosGravacao::etapaEtiqueta(), [&] { m_registro.etiquetaDoLado(lado, id); });
     avisos.depoisDeGravar(AvisosGravacao::etapaTotais(), [&] { atualizaGrids(); });
     avisos.depoisDeGravar(AvisosGravacao::etapaRomaneio(), [&] {
+        // The slip prints the working record's figures: none for a carcass
+        // the working set does not show.
         const bool fita = estado.layout_pesagem == layoutFita;
+        if (!achada)
+            return;
         if (!fita && (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) != 0 || operadorImprime() != 1))
             return;
         if (lado == 1)
@@ -499,14 +538,22 @@ void RegistroPesagem::concluiGravado(bool continua)
     });
     avisos.depoisDeGravar(AvisosGravacao::etapaLogBalanca(), [&] { x.servicos.aquisicao->GravaLogBalanca(id, lado); });
     avisos.depoisDeGravar(AvisosGravacao::etapaRastreabilidade(), [&] { x.EnviaPesoRastreabilidade(id, lado); });
+    if (lado == 2 && !m_registro.UsaEtiquetaAbate() && m_registro.ImprimirEtiquetaRastreadaSimultanea())
+        avisos.depoisDeGravar(AvisosGravacao::etapaClassificacaoFinal(),
+                              [&] { impressao.imprimirEtiquetaClassificacaoFinal(id); });
     x.servicos.aquisicao->limpaTextoBalanca();
+    if (!continua && lado == 1 && achada && principal.value(QStringLiteral("PESAGEM_UNICA")).toString() == QLatin1String("U"))
+        m_unicaACompletar = id;
     if (continua) {
-        // The weighing goes on: side 2 of this carcass, or the next carcass.
+        // The weighing goes on: side 2 of this carcass (a species weighed
+        // once is completed by the trigger that follows its side 1, as any
+        // stored side 1 of it), or the next carcass.
         avisos.depoisDeGravar(AvisosGravacao::etapaProximaCarcaca(), [&] {
-            if (lado == 1 && !m_registro.pesagemUnica()) {
+            if (lado == 1 && achada) {
                 m_registro.editaRegistro();
                 estado.leu_peso1 = true;
-                x.tela.foca(C::Peso2);
+                if (!m_registro.pesagemUnica())
+                    x.tela.foca(C::Peso2);
             } else {
                 m_registro.novoRegistro();
                 x.tela.foca(C::Peso1);

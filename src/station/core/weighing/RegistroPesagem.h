@@ -100,4 +100,7 @@ private:
     LoteEstacao &m_lote;
     std::function<void(int)> m_espera;
     QString m_pesagemEspecie;
+    // A carcass weighed once whose side 1 was found stored when the weighing
+    // was opened again: the opening completes it.
+    QVariant m_unicaACompletar;
 };
