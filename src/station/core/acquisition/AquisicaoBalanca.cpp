@@ -4,6 +4,7 @@
 #include "ConexoesEstacao.h"
 #include "ControlesEstacao.h"
 #include "DecimaisGlobais.h"
+#include "DestinoLeitura.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTela.h"
 #include "LeituraBalancaGenerica.h"
@@ -27,8 +28,8 @@ const QString tipoSinal = QStringLiteral("sinal da balança");
 
 } // namespace
 
-AquisicaoBalanca::AquisicaoBalanca(EstacaoPesagem &estacao, QObject *parent)
-    : QObject(parent), m_estacao(estacao), m_arquivo(std::make_unique<ArquivoBalanca>(estacao)),
+AquisicaoBalanca::AquisicaoBalanca(EstacaoPesagem &estacao, DestinoLeitura &destino, QObject *parent)
+    : QObject(parent), m_estacao(estacao), m_destino(destino), m_arquivo(std::make_unique<ArquivoBalanca>(estacao, destino)),
       m_espera([this](int ms, std::function<void()> continua) { QTimer::singleShot(ms, this, std::move(continua)); }),
       m_tocador([](const QString &arquivo) { QProcess::startDetached(QStringLiteral("aplay"), {QStringLiteral("-q"), arquivo}); }),
       m_bipe([](bool) { std::fputc('\a', stderr); })
@@ -58,16 +59,16 @@ void AquisicaoBalanca::inicia()
     m_rotina.reset();
     m_montaNoParser = periferico.TipoRotinaBalanca == QLatin1String("G");
     if (m_montaNoParser) {
-        m_rotina = std::make_unique<LeituraBalancaGenerica>(m_estacao, m_estacao.objBalanca(), periferico);
+        m_rotina = std::make_unique<LeituraBalancaGenerica>(m_estacao, m_destino, m_estacao.objBalanca(), periferico);
         if (periferico.protocoloCapturaPeso == 2)
             m_indicador.SolicitarPesagens(&c.ComPort, periferico.TempoEspera);
     } else {
         const int coluna = bruto.indexOf(QStringLiteral("BALANCA"));
         const QString modelo = coluna < 0 ? QString() : bruto.value(coluna).toString().trimmed().toUpper();
         if (modelo == QLatin1String("LIDER"))
-            m_rotina = LeituraBalancaModelo::Lider(m_estacao, bruto);
+            m_rotina = LeituraBalancaModelo::Lider(m_estacao, m_destino, bruto);
         else if (modelo == QLatin1String("TOLEDO"))
-            m_rotina = LeituraBalancaModelo::Toledo(m_estacao, bruto);
+            m_rotina = LeituraBalancaModelo::Toledo(m_estacao, m_destino, bruto);
     }
     if (m_rotina)
         m_rotina->setEsvaziaPorta([this] { esvaziaPorta(); });
@@ -235,8 +236,7 @@ void AquisicaoBalanca::EnviaDados()
     PortaSerial &porta = m_estacao.conexoes().ComPort;
     if (!porta.isOpen())
         return;
-    PrincipalPesagem &principal = m_estacao.Q_Principal();
-    const double peso = principal.value(m_estacao.estado().peso == 1 ? QStringLiteral("Peso") : QStringLiteral("Peso2")).toDouble();
+    const double peso = m_destino.pesoDoLado(m_estacao.estado().peso == 1 ? 1 : 2);
     porta.write(QuadroDisplay(peso, m_estacao.parametros().valorTara, m_estacao.contexto().lista.lote().toLongLong()));
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 class ArquivoBalanca;
+class DestinoLeitura;
 class EstacaoPesagem;
 class LeituraBalanca;
 
@@ -45,7 +46,7 @@ class AquisicaoBalanca : public QObject, public AquisicaoEstacao
 {
     Q_OBJECT
 public:
-    explicit AquisicaoBalanca(EstacaoPesagem &estacao, QObject *parent = nullptr);
+    AquisicaoBalanca(EstacaoPesagem &estacao, DestinoLeitura &destino, QObject *parent = nullptr);
     ~AquisicaoBalanca() override;
 
     void inicia() override;
@@ -110,6 +111,7 @@ private:
     void toca(bool ok);
 
     EstacaoPesagem &m_estacao;
+    DestinoLeitura &m_destino;
     std::unique_ptr<LeituraBalanca> m_rotina;
     std::unique_ptr<ArquivoBalanca> m_arquivo;
     TTruTest m_indicador;

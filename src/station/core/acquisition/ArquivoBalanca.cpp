@@ -5,6 +5,7 @@
 #include "ControlesEstacao.h"
 #include "DecimaisGlobais.h"
 #include "DeducaoFator.h"
+#include "DestinoLeitura.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTela.h"
 #include "LeituraBalanca.h"
@@ -18,7 +19,8 @@
 
 namespace C = ControlesEstacao;
 
-ArquivoBalanca::ArquivoBalanca(EstacaoPesagem &estacao, QObject *parent) : QObject(parent), m_estacao(estacao)
+ArquivoBalanca::ArquivoBalanca(EstacaoPesagem &estacao, DestinoLeitura &destino, QObject *parent)
+    : QObject(parent), m_estacao(estacao), m_destino(destino)
 {
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setInterval(1000);
@@ -45,9 +47,7 @@ void ArquivoBalanca::liga()
     Timer2.start();
     ligou = 1;
     reiniciaLeituras();
-    PrincipalPesagem &principal = m_estacao.Q_Principal();
-    const bool lado1 = principal.state() != CachedUpdateDataSet::State::Edit
-        || principal.value(QStringLiteral("Peso2")).toDouble() != 0 || !(principal.value(QStringLiteral("Peso")).toDouble() > 0);
+    const bool lado1 = !m_destino.emAlteracao() || m_destino.pesoDoLado(2) != 0 || !(m_destino.pesoDoLado(1) > 0);
     estado.xleu_peso1 = !lado1;
     estado.xleu_peso2 = lado1;
     tela.foca(lado1 ? C::Peso1 : C::Peso2);
@@ -117,7 +117,7 @@ void ArquivoBalanca::tick()
 {
     EstacaoTela &tela = m_estacao.contexto().tela;
     EstadoEstacao &estado = m_estacao.estado();
-    if (tela.controleFocado() == C::Peso2 && m_estacao.carcaca().pesagemUnica()) {
+    if (tela.controleFocado() == C::Peso2 && m_destino.pesagemUnica()) {
         nPeso2 = 0;
         estado.xleu_peso2 = true;
         GravaPesoArquivo();
@@ -195,21 +195,19 @@ void ArquivoBalanca::GravaPesoArquivo()
 {
     EstacaoTela &tela = m_estacao.contexto().tela;
     EstadoEstacao &estado = m_estacao.estado();
-    PrincipalPesagem &principal = m_estacao.Q_Principal();
-    const double peso = principal.value(QStringLiteral("Peso")).toDouble();
-    const double peso2 = principal.value(QStringLiteral("Peso2")).toDouble();
+    const double peso = m_destino.pesoDoLado(1);
+    const double peso2 = m_destino.pesoDoLado(2);
     const double tara = m_estacao.parametros().valorTara;
     const qint32 fator = m_estacao.parametros().fator;
-    if (!m_estacao.carcaca().emEdicao() || (peso != 0 && peso2 != 0))
+    if (!m_destino.emEdicao() || (peso != 0 && peso2 != 0))
         return;
     if (peso != 0 && !estado.xleu_peso2) {
-        principal.setValue(QStringLiteral("Peso2"), nPeso2 - tara);
+        m_destino.escrevePeso(2, nPeso2 - tara);
         estado.nSequencia2 = fator;
         if (estado.automatico)
             tela.foca(C::Peso1);
     } else if (peso == 0 && !estado.xleu_peso1) {
-        principal.setValue(QStringLiteral("Peso"), nPeso2 - tara);
-        principal.setValue(QStringLiteral("PESAGEM_UNICA"), m_estacao.consultas().Q_Especie.value(QStringLiteral("PESAGEM")));
+        m_destino.escrevePeso(1, nPeso2 - tara);
         estado.nSequencia1 = fator;
         if (estado.automatico)
             tela.foca(C::Peso2);

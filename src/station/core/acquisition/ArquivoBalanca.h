@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class DestinoLeitura;
 class EstacaoPesagem;
 
 // The file mode of the scale: an outside weighing program writes the
@@ -21,7 +22,7 @@ class ArquivoBalanca : public QObject
 {
     Q_OBJECT
 public:
-    explicit ArquivoBalanca(EstacaoPesagem &estacao, QObject *parent = nullptr);
+    ArquivoBalanca(EstacaoPesagem &estacao, DestinoLeitura &destino, QObject *parent = nullptr);
 
     // b_LigaOn / b_LigaOff (the switch is marked accordingly).
     void liga();
@@ -51,5 +52,6 @@ private:
     double deduz(double peso) const;
 
     EstacaoPesagem &m_estacao;
+    DestinoLeitura &m_destino;
     bool m_ligado = false;
 };

@@ -3,6 +3,7 @@
 #include "ConsultasEstacao.h"
 #include "ControlesEstacao.h"
 #include "DecimaisGlobais.h"
+#include "DestinoLeitura.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTela.h"
 
@@ -10,7 +11,7 @@
 
 namespace C = ControlesEstacao;
 
-LeituraBalanca::LeituraBalanca(EstacaoPesagem &estacao) : m_estacao(estacao) {}
+LeituraBalanca::LeituraBalanca(EstacaoPesagem &estacao, DestinoLeitura &destino) : m_estacao(estacao), m_destino(destino) {}
 
 LeituraBalanca::~LeituraBalanca() = default;
 
@@ -44,8 +45,9 @@ PesoDeduzido LeituraBalanca::deduz(double peso)
 SituacaoCampos LeituraBalanca::situacao() const
 {
     EstacaoPesagem &e = m_estacao;
-    return {e.carcaca().emEdicao(), e.estado().leu_peso1, e.contexto().tela.controleFocado(),
-            e.carcaca().pesagemUnica(), e.carcaca().emEdicao() ? e.carcaca().peso() : 0};
+    const DestinoLeitura &d = m_destino;
+    return {d.emEdicao(), e.estado().leu_peso1, e.contexto().tela.controleFocado(), d.pesagemUnica(),
+            d.emEdicao() ? d.peso() : 0};
 }
 
 void LeituraBalanca::mostra(double bruto, const QString &tara, double liquido)
@@ -131,11 +133,11 @@ void LeituraBalanca::entrega(DestinoPeso destino, double bruto, double liquido)
     case DestinoPeso::Lado1:
     case DestinoPeso::Lado2:
         mostra(bruto, textoTara, liquido);
-        m_estacao.registro().pesoLido(destino == DestinoPeso::Lado1 ? 1 : 2, liquido, fator);
+        m_destino.pesoLido(destino == DestinoPeso::Lado1 ? 1 : 2, liquido, fator);
         return;
     case DestinoPeso::Lado2Inteira:
         mostra(0, QStringLiteral("0.0"), 0);
-        m_estacao.registro().pesoLido(2, 0, fator);
+        m_destino.pesoLido(2, 0, fator);
         if (!m_estacao.estado().automatico)
             tela.foca(C::Peso1);
         return;

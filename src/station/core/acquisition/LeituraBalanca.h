@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class DestinoLeitura;
 class EstacaoPesagem;
 
 // The weighing routine of the station's scale model, chosen once when the
@@ -31,7 +32,7 @@ class EstacaoPesagem;
 class LeituraBalanca
 {
 public:
-    explicit LeituraBalanca(EstacaoPesagem &estacao);
+    LeituraBalanca(EstacaoPesagem &estacao, DestinoLeitura &destino);
     virtual ~LeituraBalanca();
     LeituraBalanca(const LeituraBalanca &) = delete;
     LeituraBalanca &operator=(const LeituraBalanca &) = delete;
@@ -67,6 +68,7 @@ protected:
     virtual int intervalo() const = 0;
 
     EstacaoPesagem &m_estacao;
+    DestinoLeitura &m_destino;
 
 private:
     PesoDeduzido deduz(double peso);

@@ -6,9 +6,9 @@
 
 #include <exception>
 
-LeituraBalancaGenerica::LeituraBalancaGenerica(EstacaoPesagem &estacao, TBalanca &parser,
+LeituraBalancaGenerica::LeituraBalancaGenerica(EstacaoPesagem &estacao, DestinoLeitura &destino, TBalanca &parser,
                                                const TParametrizacaoPeriferico &periferico)
-    : LeituraBalanca(estacao), m_parser(parser), m_periferico(periferico)
+    : LeituraBalanca(estacao, destino), m_parser(parser), m_periferico(periferico)
 {
 }
 

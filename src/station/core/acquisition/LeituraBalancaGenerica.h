@@ -13,7 +13,7 @@ struct TParametrizacaoPeriferico;
 class LeituraBalancaGenerica final : public LeituraBalanca
 {
 public:
-    LeituraBalancaGenerica(EstacaoPesagem &estacao, TBalanca &parser, const TParametrizacaoPeriferico &periferico);
+    LeituraBalancaGenerica(EstacaoPesagem &estacao, DestinoLeitura &destino, TBalanca &parser, const TParametrizacaoPeriferico &periferico);
 
     int espera() const override;
     void interpreta(const QString &quadro) override;

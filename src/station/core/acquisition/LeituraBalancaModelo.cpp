@@ -3,21 +3,21 @@
 #include "ConsultasEstacao.h"
 #include "EstacaoPesagem.h"
 
-LeituraBalancaModelo::LeituraBalancaModelo(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca,
+LeituraBalancaModelo::LeituraBalancaModelo(EstacaoPesagem &estacao, DestinoLeitura &destino, const QSqlRecord &parametroBalanca,
                                            LeitorQuadro leitor, int leiturasComparadas)
-    : LeituraBalanca(estacao), m_bruto(parametroBalanca), m_leitor(leitor), m_leituras(leiturasComparadas)
+    : LeituraBalanca(estacao, destino), m_bruto(parametroBalanca), m_leitor(leitor), m_leituras(leiturasComparadas)
 {
     reiniciaLeituras();
 }
 
-std::unique_ptr<LeituraBalancaModelo> LeituraBalancaModelo::Lider(EstacaoPesagem &estacao, const QSqlRecord &bruto)
+std::unique_ptr<LeituraBalancaModelo> LeituraBalancaModelo::Lider(EstacaoPesagem &estacao, DestinoLeitura &destino, const QSqlRecord &bruto)
 {
-    return std::make_unique<LeituraBalancaModelo>(estacao, bruto, &LeQuadroLider, 2);
+    return std::make_unique<LeituraBalancaModelo>(estacao, destino, bruto, &LeQuadroLider, 2);
 }
 
-std::unique_ptr<LeituraBalancaModelo> LeituraBalancaModelo::Toledo(EstacaoPesagem &estacao, const QSqlRecord &bruto)
+std::unique_ptr<LeituraBalancaModelo> LeituraBalancaModelo::Toledo(EstacaoPesagem &estacao, DestinoLeitura &destino, const QSqlRecord &bruto)
 {
-    return std::make_unique<LeituraBalancaModelo>(estacao, bruto, &LeQuadroToledo, 3);
+    return std::make_unique<LeituraBalancaModelo>(estacao, destino, bruto, &LeQuadroToledo, 3);
 }
 
 QVariant LeituraBalancaModelo::bruto(const QString &campo) const

@@ -23,15 +23,15 @@ public:
     // How the model's frame gives its stability character and weight.
     using LeitorQuadro = std::optional<LeituraQuadro> (*)(const QString &quadro, int inicio, int fim, int decimais);
 
-    LeituraBalancaModelo(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca, LeitorQuadro leitor,
+    LeituraBalancaModelo(EstacaoPesagem &estacao, DestinoLeitura &destino, const QSqlRecord &parametroBalanca, LeitorQuadro leitor,
                          int leiturasComparadas);
 
     // LeituraBalancaLider: the last complete frame of the packet, its last
     // character the stability mark; two readings compared.
-    static std::unique_ptr<LeituraBalancaModelo> Lider(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca);
+    static std::unique_ptr<LeituraBalancaModelo> Lider(EstacaoPesagem &estacao, DestinoLeitura &destino, const QSqlRecord &parametroBalanca);
     // LeituraBalancaToledo: the continuous output's status bytes, weight and
     // tare; three readings compared.
-    static std::unique_ptr<LeituraBalancaModelo> Toledo(EstacaoPesagem &estacao, const QSqlRecord &parametroBalanca);
+    static std::unique_ptr<LeituraBalancaModelo> Toledo(EstacaoPesagem &estacao, DestinoLeitura &destino, const QSqlRecord &parametroBalanca);
 
     int espera() const override;
     void interpreta(const QString &quadro) override;

@@ -50,7 +50,7 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_estorno = std::make_unique<EstornoPesagem>(m_contexto, *m_carcaca);
     m_servicos.reversao = m_estorno.get();
     m_entradaGraxaria = std::make_unique<EntradaGraxaria>(m_contexto);
-    m_aquisicao = std::make_unique<AquisicaoBalanca>(*this);
+    m_aquisicao = std::make_unique<AquisicaoBalanca>(*this, *m_registro);
     m_servicos.aquisicao = m_aquisicao.get();
     m_sequenciaRegistro = std::make_unique<SequenciaRegistro>(m_contexto, *m_lote, m_etapa);
     m_servicos.sequencia = m_sequenciaRegistro.get();

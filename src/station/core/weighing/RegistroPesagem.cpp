@@ -781,6 +781,33 @@ void RegistroPesagem::setPesagemAutomatica(bool automatico)
     }
 }
 
+bool RegistroPesagem::emEdicao() const { return m_registro.emEdicao(); }
+
+bool RegistroPesagem::emAlteracao() const
+{
+    return m_contexto.principal.state() == CachedUpdateDataSet::State::Edit;
+}
+
+bool RegistroPesagem::pesagemUnica() const { return m_registro.pesagemUnica(); }
+
+double RegistroPesagem::peso() const { return m_registro.peso(); }
+
+double RegistroPesagem::pesoDoLado(int lado) const
+{
+    return m_contexto.principal.value(lado == 1 ? QStringLiteral("Peso") : QStringLiteral("Peso2")).toDouble();
+}
+
+void RegistroPesagem::escrevePeso(int lado, double peso)
+{
+    PrincipalPesagem &principal = m_contexto.principal;
+    if (lado != 1) {
+        principal.setValue(QStringLiteral("Peso2"), peso);
+        return;
+    }
+    principal.setValue(QStringLiteral("Peso"), peso);
+    principal.setValue(QStringLiteral("PESAGEM_UNICA"), m_contexto.consultas.Q_Especie.value(QStringLiteral("PESAGEM")));
+}
+
 void RegistroPesagem::pesoLido(int lado, double peso, qint32 fator)
 {
     ContextoEstacao &x = m_contexto;

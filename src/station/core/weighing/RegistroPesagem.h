@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AberturaPesagem.h"
+#include "DestinoLeitura.h"
 
 #include <QChar>
 #include <QString>
@@ -19,7 +20,10 @@ struct ContextoEstacao;
 // registers side 1, and the same for side 2.  These are explicit events
 // here (entraPeso1, saiPeso1, teclaPeso1, ...), each with the checks and
 // the order of steps of its flow; the form turns focus changes into them.
-class RegistroPesagem : public AberturaPesagem
+// It is also where the scale's routines deliver (DestinoLeitura): the
+// controller hands it to the acquisition, which reads the record and hands
+// weights over through it.
+class RegistroPesagem : public AberturaPesagem, public DestinoLeitura
 {
 public:
     RegistroPesagem(ContextoEstacao &contexto, RegistroCarcaca &registro, TotaisLote &totais, LoteEstacao &lote);
@@ -48,7 +52,16 @@ public:
     // A weight the scale delivers for a side (the acquisition's hand-over):
     // the field's value, the side read, the factor in force and, in
     // automatic mode, the focus moved on.
-    void pesoLido(int lado, double peso, qint32 fator);
+    void pesoLido(int lado, double peso, qint32 fator) override;
+
+    // What the acquisition reads of the working record, and the file mode's
+    // write of a side's weight.
+    bool emEdicao() const override;
+    bool emAlteracao() const override;
+    bool pesagemUnica() const override;
+    double peso() const override;
+    double pesoDoLado(int lado) const override;
+    void escrevePeso(int lado, double peso) override;
 
     // True when side 1 was registered to the end (steps after the store
     // that failed were only warned of: the record is still this carcass);
