@@ -158,10 +158,14 @@ TEST_P(QuedaBanco, NothingAcknowledgedIsLostNothingElseIsStoredAndTheStationGoes
         for (int i = 0; i < 3; ++i)
             EXPECT_FALSE(umLado(++n));
         ASSERT_GT(erros(), errosAntes);
-        int perdida = 0;
-        for (size_t i = 0; i < operatorUi.entries.size(); ++i)
-            perdida += operatorUi.entries[i].text.contains(QStringLiteral("foi perdida")) ? 1 : 0;
-        EXPECT_GE(perdida, 1) << operatorUi.texts().join('|').toStdString();
+        // The words name the database that went away (lost during a
+        // statement, or found gone before the next one and still away),
+        // never a module that was not connected.
+        const QStringList textos = operatorUi.texts();
+        EXPECT_FALSE(textos.filter(QStringLiteral("foi perdida")).isEmpty()
+                     && textos.filter(QStringLiteral("continua inacessível")).isEmpty())
+            << textos.join('|').toStdString();
+        EXPECT_TRUE(textos.filter(QStringLiteral("não está conectado")).isEmpty()) << textos.join('|').toStdString();
 
         // Back: the station stores the next carcasses as it is.
         ASSERT_TRUE(servidor.inicia());
@@ -236,6 +240,30 @@ TEST_P(QuedaBanco, APreparedQuerySurvivesTheReopeningAndALostUnitStoresNothing)
     }
     ASSERT_TRUE(servidor.inicia());
     EXPECT_NO_THROW(lote.exec());
+}
+
+// A connection can break while no statement runs: a prepared statement
+// freed after the server went away breaks it on the way. The next statement
+// finds it lost and says which database is away, and reopens it once the
+// server is back.
+TEST_P(QuedaBanco, AConnectionBrokenBetweenStatementsIsFoundLostByTheNextOne)
+{
+    ServidorPostgres &servidor = m_servidor->servidor();
+    auto lote = std::make_unique<Query>(*dataModule, QStringLiteral("SELECT numero_lote FROM zepra_pec.lote_abate "
+                                                                    "WHERE id_lote_abate = :lote"));
+    lote->bind(QStringLiteral("lote"), 500).exec();
+    ASSERT_TRUE(servidor.para(QStringLiteral("fast")));
+    lote.reset();
+    try {
+        Query(*dataModule, QStringLiteral("SELECT 1")).exec();
+        ADD_FAILURE();
+    } catch (const ConexaoPerdida &erro) {
+        EXPECT_TRUE(erro.message().contains(QStringLiteral("continua inacessível"))) << erro.what();
+    } catch (const std::exception &erro) {
+        ADD_FAILURE() << erro.what();
+    }
+    ASSERT_TRUE(servidor.inicia());
+    EXPECT_EQ(Query(*dataModule, QStringLiteral("SELECT 1")).scalar().toInt(), 1);
 }
 
 ZEPRA_ON_ALL_DATABASES(QuedaBanco);

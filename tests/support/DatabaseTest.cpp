@@ -41,6 +41,13 @@ void DatabaseTest::TearDown()
 void DatabaseTest::exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(database->db());
+    // A statement without values runs as it is (PostgreSQL prepares no
+    // schema change).
+    if (values.isEmpty()) {
+        if (!query.exec(dataModule->dialect().translate(sql)))
+            throw std::runtime_error((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
+        return;
+    }
     if (!query.prepare(dataModule->dialect().translate(sql)))
         throw std::runtime_error((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
     for (const QVariant &value : values)

@@ -175,6 +175,11 @@ bool TDataModule_Library::noteFailure()
 
 void TDataModule_Library::ensureConnection()
 {
+    // A connection can break outside any statement (a prepared statement
+    // freed as the server went away): it is found lost here, before
+    // anything uses it.
+    if (!m_lost && m_database.isValid() && !m_database.isOpen())
+        noteFailure();
     if (!m_lost)
         return;
     // The unit that saw the connection go is lost with it; it rolls back

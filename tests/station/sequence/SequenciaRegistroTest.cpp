@@ -407,4 +407,30 @@ TEST_P(SequenciaRegistroTest, OpeningTheWeighingPreloadsTheNextAnimalsClassifica
     }
 }
 
+// --- The species list read again ------------------------------------------------------------
+
+// The list is read again before each carcass. A failure in what its reading
+// sets off (the tare of the species' group, a connection going away) leaves
+// the chosen species chosen: the list's first species is weighed once, and
+// taking it would store the next carcasses with one side as another species.
+TEST_P(SequenciaRegistroTest, AFailureAfterTheSpeciesListIsReadAgainKeepsTheChosenSpecies)
+{
+    abre();
+    ConsultasEstacao &c = estacao().consultas();
+    ASSERT_EQ(c.Q_Especie.value(QStringLiteral("ID_ESPECIE_GADO")).toInt(), 1);
+    ASSERT_EQ(c.Q_Especie.value(0, QStringLiteral("PESAGEM")).toString(), QStringLiteral("U"));
+    exec("ALTER TABLE zepra_pec.tara_grupo_especie RENAME TO tara_grupo_especie_fora");
+    EXPECT_ANY_THROW(estacao().sequenciaRegistro().AtualizaDadosPesagem());
+    exec("ALTER TABLE zepra_pec.tara_grupo_especie_fora RENAME TO tara_grupo_especie");
+    EXPECT_EQ(c.Q_Especie.value(QStringLiteral("ID_ESPECIE_GADO")).toInt(), 1);
+
+    aberta.pesaLado1(121);
+    aberta.pesaLado2(119);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM zepra_pec.carcaca_pesagem WHERE id_lote_abate = 500 AND peso1 = 121 "
+                     "AND peso2 = 119 AND id_especie_gado = 1")
+                  .toInt(),
+              1)
+        << mensagens().join('|').toStdString();
+}
+
 ZEPRA_ON_ALL_DATABASES(SequenciaRegistroTest);

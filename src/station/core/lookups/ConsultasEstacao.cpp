@@ -268,6 +268,11 @@ void ConsultasEstacao::abreEspecie(const QVariant &idLoteAbate)
     Q_Especie.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).open();
 }
 
+void ConsultasEstacao::releEspecie(const QVariant &idLoteAbate)
+{
+    Q_Especie.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate).reopen(QStringLiteral("ID_ESPECIE_GADO"));
+}
+
 void ConsultasEstacao::abreListas()
 {
     for (LookupDataSet *set : {&Q_SiglaTipificacao, &Q_SiglaTipificacaoBD2, &Q_QualidadeCarcaca, &Q_QualidadeCarcacaBD2,

@@ -49,6 +49,8 @@ public:
 
     // Species offered for a lot (ordered by ORDEM, then description).
     void abreEspecie(const QVariant &idLoteAbate);
+    // The same list read again, the chosen species kept chosen.
+    void releEspecie(const QVariant &idLoteAbate);
     // Typifications, qualities (both sides), carcass typifications, breeds,
     // markets and occurrences.
     void abreListas();

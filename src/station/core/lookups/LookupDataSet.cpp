@@ -69,6 +69,28 @@ LookupDataSet &LookupDataSet::bind(const QString &name, const QVariant &value)
 
 void LookupDataSet::open()
 {
+    read([](const QStringList &, const QVector<QVector<QVariant>> &rows) { return rows.isEmpty() ? -1 : 0; });
+}
+
+void LookupDataSet::reopen(const QString &keyField)
+{
+    const int antes = fieldIndex(keyField);
+    const QVariant key = m_current >= 0 && antes >= 0 ? m_rows.at(m_current).at(antes) : QVariant();
+    read([&key, &keyField](const QStringList &fields, const QVector<QVector<QVariant>> &rows) {
+        int column = -1;
+        for (int i = 0; i < fields.size() && column < 0; ++i)
+            column = fields.at(i).compare(keyField, Qt::CaseInsensitive) == 0 ? i : -1;
+        for (int row = 0; !key.isNull() && column >= 0 && row < rows.size(); ++row) {
+            const QVariant &v = rows.at(row).at(column);
+            if (!v.isNull() && v.toString() == key.toString())
+                return row;
+        }
+        return rows.isEmpty() ? -1 : 0;
+    });
+}
+
+void LookupDataSet::read(const std::function<int(const QStringList &, const QVector<QVector<QVariant>> &)> &escolhe)
+{
     m_query->exec();
     QStringList fields;
     const QSqlRecord record = m_query->record();
@@ -83,11 +105,12 @@ void LookupDataSet::open()
         rows << row;
     }
     m_query->sqlQuery().finish();
+    const int atual = escolhe(fields, rows);
 
     beginResetModel();
     m_fields = fields;
     m_rows = rows;
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_current = atual;
     m_open = true;
     endResetModel();
     Q_EMIT opened();

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class Query;
@@ -39,6 +40,11 @@ public:
     bool usesParameter(const QString &name) const;
 
     void open();
+    // Reads the rows again and stays on the row with the same value in
+    // keyField (the first row when it is gone), chosen before anyone is
+    // told of the new rows: a failure in a slot of opened() or
+    // currentRowChanged() leaves the choice as it was.
+    void reopen(const QString &keyField);
     void close();
     bool isOpen() const { return m_open; }
 
@@ -74,6 +80,9 @@ Q_SIGNALS:
 
 private:
     void prepare();
+    // Runs the statement and takes its rows; the current row is chosen by
+    // the callback, from the new rows.
+    void read(const std::function<int(const QStringList &, const QVector<QVector<QVariant>> &)> &escolhe);
     int requireField(const QString &field) const;
 
     TDataModule_Library *m_dataModule;

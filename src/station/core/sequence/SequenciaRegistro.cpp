@@ -135,9 +135,7 @@ void SequenciaRegistro::AtualizaDadosPesagem()
     const QVariant lote = x.lista.lote();
     enderecamento.existe_registro_abate = c.quantidadeRegistroAbate(lote, x.lista.dataAbate()) > 0;
     // The species list is read again; the chosen species stays chosen.
-    const QVariant especie = c.Q_Especie.isOpen() ? c.Q_Especie.value(QStringLiteral("ID_ESPECIE_GADO")) : QVariant();
-    c.abreEspecie(lote);
-    seleciona(c.Q_Especie, QStringLiteral("ID_ESPECIE_GADO"), especie);
+    c.releEspecie(lote);
 
     m_enderecoB = 0;
     m_destinoB = 0;
