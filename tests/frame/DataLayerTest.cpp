@@ -90,4 +90,46 @@ TEST_P(DataLayerTest, AHalfReadSelectDoesNotHoldOffAnotherStationsWrites)
     EXPECT_EQ(ids, (QList<int>{1, 2, 3}));
 }
 
+// Reads that belong together (figures shown side by side) are read in one
+// unit of reads: one moment of the database for all of them, no write
+// inside, and a read that fails ends the unit.
+TEST_P(DataLayerTest, AUnitOfReadsReadsOneMomentAndTakesNoWrite)
+{
+    for (int id = 1; id <= 3; ++id)
+        exec("INSERT INTO zepra_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (?, 'Q')", {id});
+    Query contagem(*dataModule, QStringLiteral("SELECT COUNT(*) FROM zepra_pec.qualidade_carcaca"));
+    {
+        Transaction leitura(*dataModule, Transaction::Intent::Reads);
+        EXPECT_EQ(contagem.scalar().toInt(), 3);
+        // A side another station stores meanwhile is not half in the view.
+        // (The embedded database holds other writers off while the unit
+        // reads: they wait for its end.)
+        if (!database->isSqlite()) {
+            QSqlQuery escrita(database->openAnother());
+            ASSERT_TRUE(escrita.exec("INSERT INTO zepra_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) "
+                                     "VALUES (9, 'Outra')"))
+                << escrita.lastError().text().toStdString();
+            contagem.exec();
+            EXPECT_EQ(contagem.scalar().toInt(), 3);
+        }
+        EXPECT_ANY_THROW({ Transaction escrita(*dataModule, Transaction::Intent::Write); });
+        leitura.commit();
+    }
+    EXPECT_FALSE(dataModule->inTransaction());
+    contagem.exec();
+    EXPECT_EQ(contagem.scalar().toInt(), database->isSqlite() ? 3 : 4);
+
+    // A failed read fails the unit; the connection reads on afterwards.
+    try {
+        Transaction leitura(*dataModule, Transaction::Intent::Reads);
+        Query(*dataModule, QStringLiteral("SELECT x FROM zepra.tabela_que_nao_existe")).exec();
+        leitura.commit();
+        ADD_FAILURE();
+    } catch (const DatabaseError &) {
+    }
+    EXPECT_FALSE(dataModule->inTransaction());
+    contagem.exec();
+    EXPECT_GE(contagem.scalar().toInt(), 3);
+}
+
 ZEPRA_ON_ALL_DATABASES(DataLayerTest);

@@ -87,6 +87,14 @@ public:
     // IMMEDIATE takes it at the start, waiting the connection's busy timeout.
     virtual QString beginWritingStatement() const { return {}; }
 
+    // The statement that begins a unit of reads only, one view of the
+    // database for all of its statements; empty when the plain begin gives
+    // that view (SQLite: a read transaction reads one state of the file).
+    // PostgreSQL's plain begin reads each statement's own moment.  Oracle's
+    // would follow the begin (SET TRANSACTION READ ONLY); it has none here,
+    // and each of its reads is consistent on its own.
+    virtual QString beginReadingStatement() const { return {}; }
+
     // The declared type of a column of a select's result ("TIMESTAMP",
     // "NUMERIC(10,3)"), where the driver's own field type does not tell it
     // (SQLite reports dates and numbers declared so as text); empty when

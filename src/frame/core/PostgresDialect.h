@@ -12,6 +12,10 @@ public:
     QString hasRoleStatement() const override;
     QStringList afterConnectStatements(const QString &rolePassword) const override;
     bool failedStatementAbortsTransaction() const override { return true; }
+    QString beginReadingStatement() const override
+    {
+        return QStringLiteral("START TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    }
     bool streamsRowsAlongsideOtherStatements() const override { return false; }
     // The client library's own state of the connection.
     bool connectionLost(const QSqlDatabase &db) const override;

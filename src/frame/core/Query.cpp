@@ -85,8 +85,8 @@ Query &Query::exec()
     m_dataModule->ensureConnection();
     if (!m_prepared)
         prepareStatement();
-    const bool savepoint =
-        m_ownSavepoint && m_dataModule->inTransaction() && m_dataModule->dialect().failedStatementAbortsTransaction();
+    const bool savepoint = m_ownSavepoint && m_dataModule->inTransaction() && !m_dataModule->readsOnly()
+        && m_dataModule->dialect().failedStatementAbortsTransaction();
     if (savepoint)
         execDirect(*m_dataModule, QStringLiteral("SAVEPOINT zepra_comando"));
     if (!m_query.exec()) {

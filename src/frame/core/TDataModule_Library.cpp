@@ -59,6 +59,7 @@ void TDataModule_Library::adopt(const QSqlDatabase &connection)
     m_restoreSession = m_dialect->sessionRestorer(connection);
     m_inTransaction = false;
     m_writeIntent = false;
+    m_readsOnly = false;
     m_lost = false;
     ++m_connectionSerial;
 }
@@ -70,6 +71,7 @@ void TDataModule_Library::release()
     m_lost = false;
     m_inTransaction = false;
     m_writeIntent = false;
+    m_readsOnly = false;
     ++m_connectionSerial;
 }
 
@@ -217,13 +219,16 @@ void TDataModule_Library::reopen()
     Q_EMIT connectionReopened();
 }
 
-void TDataModule_Library::beginTransaction(bool writeIntent)
+void TDataModule_Library::beginTransaction(Unit unit)
 {
     ensureConnection();
+    const bool writeIntent = unit == Unit::Write;
     QSqlDatabase db = database();
-    const QString writing = writeIntent ? dialect().beginWritingStatement() : QString();
-    if (!writing.isEmpty())
-        Query::execDirect(*this, writing);
+    const QString begin = writeIntent         ? dialect().beginWritingStatement()
+                            : unit == Unit::Reads ? dialect().beginReadingStatement()
+                                                  : QString();
+    if (!begin.isEmpty())
+        Query::execDirect(*this, begin);
     else if (!db.transaction()) {
         if (noteFailure())
             throw ConexaoPerdida(lostConnectionText());
@@ -231,11 +236,12 @@ void TDataModule_Library::beginTransaction(bool writeIntent)
     }
     m_inTransaction = true;
     m_writeIntent = writeIntent;
+    m_readsOnly = unit == Unit::Reads;
 }
 
 bool TDataModule_Library::serialisesWriters() const
 {
-    return m_inTransaction && (m_writeIntent || dialect().beginWritingStatement().isEmpty());
+    return m_inTransaction && !m_readsOnly && (m_writeIntent || dialect().beginWritingStatement().isEmpty());
 }
 
 void TDataModule_Library::commitTransaction()
@@ -260,12 +266,14 @@ void TDataModule_Library::commitTransaction()
     }
     m_inTransaction = false;
     m_writeIntent = false;
+    m_readsOnly = false;
 }
 
 void TDataModule_Library::rollbackTransaction()
 {
     m_inTransaction = false;
     m_writeIntent = false;
+    m_readsOnly = false;
     // A lost connection took the unit with it.
     if (isConnected() && !m_lost)
         m_database.rollback();

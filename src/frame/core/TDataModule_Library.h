@@ -74,8 +74,12 @@ public:
 
     // The transaction the Transaction guards share.  With write intent the
     // unit begins with the dialect's beginWritingStatement() when it has one.
+    // A unit of reads only gives its statements no savepoint of their own:
+    // a read that fails fails the unit, which has nothing to keep.
+    enum class Unit { Plain, Write, Reads };
     bool inTransaction() const { return m_inTransaction; }
-    void beginTransaction(bool writeIntent = false);
+    void beginTransaction(Unit unit = Unit::Plain);
+    bool readsOnly() const { return m_inTransaction && m_readsOnly; }
     // Whether the active unit serialises with the other writers: begun with
     // write intent, or on a database whose plain begin does as well.
     bool serialisesWriters() const;
@@ -112,6 +116,7 @@ private:
     int m_language = 1;
     bool m_inTransaction = false;
     bool m_writeIntent = false;
+    bool m_readsOnly = false;
     std::vector<std::function<void()>> m_survivingWrites;
 };
 

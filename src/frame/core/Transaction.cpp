@@ -9,7 +9,8 @@ Transaction::Transaction(TDataModule_Library &dataModule, Intent intent) : m_dat
 {
     const bool write = intent == Intent::Write;
     if (!m_dataModule.inTransaction()) {
-        m_dataModule.beginTransaction(write);
+        using Unit = TDataModule_Library::Unit;
+        m_dataModule.beginTransaction(write ? Unit::Write : intent == Intent::Reads ? Unit::Reads : Unit::Plain);
         m_owner = true;
     } else if (write && !m_dataModule.serialisesWriters()) {
         throw ModuleError(QStringLiteral("A unidade de trabalho em curso não reservou a escrita no início; "

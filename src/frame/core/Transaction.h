@@ -19,10 +19,16 @@ class TDataModule_Library;
 // as well; on SQLite a plain unit cannot take the write lock it did not take
 // at its start, so a write guard there refuses (ModuleError) before any
 // statement, leaving the outer unit as it was.
+//
+// A unit opened with Intent::Reads only reads: a view of the database at
+// one moment for reads that belong together (figures shown side by side).
+// Its statements take no savepoint of their own, since a failed read fails
+// the whole unit; a write guard inside it refuses.  Joining an outer unit,
+// it takes that unit's rules.
 class Transaction
 {
 public:
-    enum class Intent { Plain, Write };
+    enum class Intent { Plain, Write, Reads };
 
     Transaction();
     explicit Transaction(TDataModule_Library &dataModule, Intent intent = Intent::Plain);

@@ -76,6 +76,8 @@ public:
 
 Q_SIGNALS:
     void opened();
+    // Whenever the current row moves, and after every opening (also when
+    // the row number is the same).
     void currentRowChanged(int row);
 
 private:

@@ -3,11 +3,17 @@
 #include "ListaLotesEstacao.h"
 #include "RastreabilidadeEstacao.h"
 #include "TotaisLote.h"
+#include "Transaction.h"
 
 void ContextoEstacao::AtualizaGrids()
 {
+    // The lot's totals and the summaries shown beside them are read in one
+    // view of the database: a side another station stores meanwhile is in
+    // all of them or in none.
+    Transaction leitura(dataModule, Transaction::Intent::Reads);
     totais.abre(lista.lote(), lista.cabecas());
     servicos.resumos->AtualizaGrids();
+    leitura.commit();
 }
 
 void ContextoEstacao::fechaResumos()

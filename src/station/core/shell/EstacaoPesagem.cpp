@@ -58,9 +58,7 @@ EstacaoPesagem::EstacaoPesagem(TDataModule_Library &dataModule, EstacaoTela &tel
     m_servicos.classificacao = m_classificacao.get();
     m_leitor = std::make_unique<LeitorEstacao>(m_contexto, m_etapa);
     // The species list refreshes the tare and the factor when it opens and
-    // whenever its current row moves.
-    connect(&m_consultas.Q_Especie, &LookupDataSet::opened, this,
-            [this] { m_parametros.Evento_AtualizaParametrosPesagem(m_consultas.Q_Especie); });
+    // whenever its current row moves (an opening tells its current row too).
     connect(&m_consultas.Q_Especie, &LookupDataSet::currentRowChanged, this,
             [this] { m_parametros.Evento_AtualizaParametrosPesagem(m_consultas.Q_Especie); });
 }
