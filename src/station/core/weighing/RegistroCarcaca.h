@@ -89,6 +89,11 @@ public:
     // Puts a stored side 1's weight back into the record when it differs.
     void mantemLado1Gravado();
 
+    // A weighing parameter of the company, and the operator's right to
+    // print the weighing (1: prints).
+    int parametro(const QString &coluna) const;
+    int operadorImprime() const;
+
     static QString mensagemSemClassificacao();
     static QString mensagemCamaraEsgotada(const QString &endereco);
 
@@ -98,9 +103,7 @@ private:
     void erroDeGravacao(const std::exception &erro);
     void leRegistroAbate(const QVariant &idCarcaca);
     void verificaCamara();
-    int parametro(const QString &coluna) const;
     QVariant valorParametro(const QString &coluna) const;
-    int operadorImprime() const;
     void define(const QString &campo, const QVariant &valor);
     // Whether the working record changes a value the journal vouches for
     // (lot, side numbers, weights, tare, factors) against the stored row.

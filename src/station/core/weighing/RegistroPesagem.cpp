@@ -2,6 +2,7 @@
 
 #include "AtalhosFator.h"
 #include "AvisosGravacao.h"
+#include "ConferenciaDuvida.h"
 #include "ConexaoPerdida.h"
 #include "ConexoesEstacao.h"
 #include "ConsultasEstacao.h"
@@ -23,8 +24,6 @@
 #include "RegistroCarcaca.h"
 #include "TotaisLote.h"
 
-#include <utility>
-
 namespace C = ControlesEstacao;
 
 namespace {
@@ -42,21 +41,11 @@ bool enter(QChar c)
 RegistroPesagem::RegistroPesagem(ContextoEstacao &contexto, RegistroCarcaca &registro, TotaisLote &totais,
                                  LoteEstacao &lote)
     : m_contexto(contexto), m_registro(registro), m_totais(totais), m_lote(lote),
-      m_espera([](int ms) { AguardaProcessando(ms); })
+      m_espera([](int ms) { AguardaProcessando(ms); }), m_duvida(contexto, registro)
 {
 }
 
 RegistroPesagem::~RegistroPesagem() = default;
-
-int RegistroPesagem::parametro(const QString &coluna) const
-{
-    return m_contexto.consultas.Q_Parametro.value(coluna).toInt();
-}
-
-int RegistroPesagem::operadorImprime() const
-{
-    return m_contexto.consultas.Q_Veri_Permissao.value(QStringLiteral("IMPRIMIR_PESAGEM_CARCACA")).toInt();
-}
 
 bool RegistroPesagem::arquivo() const
 {
@@ -115,7 +104,7 @@ bool RegistroPesagem::abre()
     EstadoEstacao &estado = x.estado;
     EstacaoTela &tela = x.tela;
     // A side left in doubt by a lost connection is looked up first.
-    resolveDuvidaPendente();
+    m_duvida.confereNaAbertura();
     x.servicos.sequencia->AtualizaDadosPesagem();
     x.parametros.VerificaOrdemProducaoTendal();
     if (x.parametros.valorTara < 0) {
@@ -151,21 +140,21 @@ bool RegistroPesagem::abre()
         conexoes.ConfiguraConexoes();
         estado.pausa_leitura = true;
     }
-    tela.habilita(C::ImprimirRomaneio, parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 1 || operadorImprime() == 1);
+    tela.habilita(C::ImprimirRomaneio, m_registro.parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 1 || m_registro.operadorImprime() == 1);
 
-    if (estado.automatico && parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")) != 0
+    if (estado.automatico && m_registro.parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")) != 0
         && tela.controleFocado() != C::Peso2)
         tela.foca(C::Peso1);
     const EnderecamentoEstacao &enderecamento = x.enderecamento;
     tela.habilita(C::Enderecamento, !(enderecamento.utiliza_endereco_rastr && enderecamento.existe_registro_abate));
     tela.habilita(C::Aba1, true);
     tela.habilita(C::Aba2, true);
-    if (parametro(QStringLiteral("LOCAL_IMP_ETQ_RASTREABILIDADE")) == 1)
+    if (m_registro.parametro(QStringLiteral("LOCAL_IMP_ETQ_RASTREABILIDADE")) == 1)
         tela.mostra(C::SegundaVia, true);
     estado.pausa_leitura = false;
     // A carcass weighed once is complete after its only weighing, as the
     // trigger that stored its side 1 would have completed it.
-    const QVariant unica = std::exchange(m_unicaACompletar, QVariant());
+    const QVariant unica = m_duvida.tomaUnicaACompletar();
     if (!unica.isNull() && m_registro.lado1Gravado()
         && x.principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == unica) {
         RegistraSegundoPeso();
@@ -181,8 +170,9 @@ void RegistroPesagem::selecionaRegistro()
     PrincipalPesagem &principal = x.principal;
     if (m_registro.emEdicao())
         return;
-    for (int linha = 0; !m_unicaACompletar.isNull() && linha < principal.recordCount(); ++linha) {
-        if (principal.value(linha, principal.fieldIndex(QStringLiteral("ID_CARCACA_PESAGEM"))) == m_unicaACompletar) {
+    const QVariant &unica = m_duvida.unicaACompletar();
+    for (int linha = 0; !unica.isNull() && linha < principal.recordCount(); ++linha) {
+        if (principal.value(linha, principal.fieldIndex(QStringLiteral("ID_CARCACA_PESAGEM"))) == unica) {
             principal.setCurrentRow(linha);
             m_registro.editaRegistro();
             estado.primeira_cabeca = m_registro.primeiraCabeca();
@@ -218,13 +208,13 @@ void RegistroPesagem::selecionaRegistro()
 void RegistroPesagem::habilitaSeletores()
 {
     EstacaoTela &tela = m_contexto.tela;
-    if (parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")) <= 0)
+    if (m_registro.parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL")) <= 0)
         return;
     for (const QString &seletor : {C::Especie, C::Destino, C::TipificacaoCarcaca, C::Qualidade})
         tela.somenteLeitura(seletor, false);
     for (const QString &seletor : {C::Especie, C::Destino, C::TipificacaoCarcaca})
         tela.habilita(seletor, true);
-    tela.habilita(C::Qualidade, parametro(QStringLiteral("UTILIZA_CLASS_AUTO_CARCACA")) == 0);
+    tela.habilita(C::Qualidade, m_registro.parametro(QStringLiteral("UTILIZA_CLASS_AUTO_CARCACA")) == 0);
     if (tela.visivel(C::Enderecamento)) {
         tela.somenteLeitura(C::Enderecamento, false);
         tela.habilita(C::Enderecamento, true);
@@ -243,9 +233,9 @@ void RegistroPesagem::cabecalhoRomaneio()
     if (x.estado.layout_pesagem == layoutFita) {
         impressao.ImprimeCabecalhoFita1();
         impressao.ImprimeCabecalhoLoteFita1();
-    } else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) != 0) {
+    } else if (m_registro.parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) != 0) {
         tela.habilita(C::ImprimirRomaneio, true);
-    } else if (operadorImprime() == 1) {
+    } else if (m_registro.operadorImprime() == 1) {
         tela.habilita(C::TotalizarLote, true);
         tela.habilita(C::ImprimirRomaneio, true);
         if (x.estado.vazio) {
@@ -355,7 +345,7 @@ bool RegistroPesagem::RegistraPrimeiroPeso()
         estado.peso = 1;
         ImpressaoEstacao &impressao = *x.servicos.impressao;
         impressao.alternaColuna();
-        const bool enviaDados = parametro(QStringLiteral("GRAVA_DADOS_PORTA")) == 1;
+        const bool enviaDados = m_registro.parametro(QStringLiteral("GRAVA_DADOS_PORTA")) == 1;
         if (arquivo()) {
             if (enviaDados)
                 x.servicos.aquisicao->EnviaDados();
@@ -401,7 +391,7 @@ bool RegistroPesagem::RegistraPrimeiroPeso()
         avisos.depoisDeGravar(AvisosGravacao::etapaRomaneio(), [&] {
             if (estado.layout_pesagem == layoutFita)
                 impressao.ImprimePesosCarcaca1Fita1();
-            else if (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && operadorImprime() == 1)
+            else if (m_registro.parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) == 0 && m_registro.operadorImprime() == 1)
                 impressao.ImprimePesosCarcaca1();
         });
         avisos.depoisDeGravar(AvisosGravacao::etapaLogBalanca(), [&] { x.servicos.aquisicao->GravaLogBalanca(id, 1); });
@@ -426,7 +416,8 @@ void RegistroPesagem::terminaComFalha(bool primeiro, const QString &texto)
 {
     if (m_registro.duvida().pendente()) {
         m_registro.avisos().conclui();
-        resolveDuvida(primeiro, texto);
+        if (const std::optional<QString> falta = m_duvida.confereAgora())
+            falha(primeiro, texto + QLatin1Char('\r') + *falta);
         return;
     }
     // A step that failed once the side was stored does not undo the side.
@@ -440,129 +431,6 @@ void RegistroPesagem::terminaComFalha(bool primeiro, const QString &texto)
     }
     avisos.conclui();
     falha(primeiro, texto);
-}
-
-// --- A side in doubt ----------------------------------------------------------
-
-void RegistroPesagem::resolveDuvida(bool primeiro, const QString &texto)
-{
-    LadoEmDuvida &duvida = m_registro.duvida();
-    bool gravado = false;
-    try {
-        gravado = duvida.confere(m_contexto.dataModule);
-    } catch (const ConexaoPerdida &) {
-        // Still away: the weighing closes and the side is looked up as soon
-        // as the server answers, before the next side.
-        falha(primeiro, texto + QLatin1Char('\r') + duvida.mensagemEmDuvida());
-        return;
-    }
-    if (!gravado) {
-        const QString naoGravado = duvida.mensagemNaoGravado();
-        duvida.esquece();
-        falha(primeiro, texto + QLatin1Char('\r') + naoGravado);
-        return;
-    }
-    concluiGravado(true);
-}
-
-void RegistroPesagem::resolveDuvidaPendente()
-{
-    LadoEmDuvida &duvida = m_registro.duvida();
-    if (!duvida.pendente())
-        return;
-    bool gravado = false;
-    try {
-        gravado = duvida.confere(m_contexto.dataModule);
-    } catch (const ConexaoPerdida &erro) {
-        throw ConexaoPerdida(erro.message() + QLatin1Char('\r') + duvida.mensagemEmDuvida());
-    }
-    if (!gravado) {
-        const QString naoGravado = duvida.mensagemNaoGravado();
-        duvida.esquece();
-        OperatorUi::current().message(naoGravado, QStringLiteral("Atenção"), OperatorUi::Icon::Warning);
-        return;
-    }
-    concluiGravado(false);
-}
-
-void RegistroPesagem::concluiGravado(bool continua)
-{
-    ContextoEstacao &x = m_contexto;
-    EstadoEstacao &estado = x.estado;
-    PrincipalPesagem &principal = x.principal;
-    LadoEmDuvida &duvida = m_registro.duvida();
-    const QVariant id = duvida.idCarcaca();
-    const int lado = duvida.lado();
-    const QString gravado = duvida.mensagemGravado();
-    const double carcaca1 = duvida.carcaca1();
-    const double carcaca2 = duvida.carcaca2();
-    duvida.esquece();
-
-    // The working record still holds what the unit wrote: it is stored.
-    // Otherwise (the working set was opened again meanwhile) the stored
-    // row, as the server holds it, is the working record now.
-    bool achada = principal.isOpen() && principal.currentRow() >= 0
-        && principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == id;
-    if (achada) {
-        principal.commitUpdates();
-    } else {
-        principal.abre(x.lista.lote(), x.lista.nomeEstacao());
-        for (int linha = 0; linha < principal.recordCount() && !achada; ++linha) {
-            principal.setCurrentRow(linha);
-            achada = principal.value(QStringLiteral("ID_CARCACA_PESAGEM")) == id;
-        }
-    }
-    if (lado == 2) {
-        estado.ultima_cabeca = id;
-        estado.conta_cabeca += 1;
-    }
-    AvisosGravacao &avisos = m_registro.avisos();
-    avisos.inicia();
-    avisos.gravou(carcaca1, carcaca2);
-    // What follows a stored side, once.
-    ImpressaoEstacao &impressao = *x.servicos.impressao;
-    avisos.depoisDeGravar(AvisosGravacao::etapaEtiqueta(), [&] { m_registro.etiquetaDoLado(lado, id); });
-    avisos.depoisDeGravar(AvisosGravacao::etapaTotais(), [&] { atualizaGrids(); });
-    avisos.depoisDeGravar(AvisosGravacao::etapaRomaneio(), [&] {
-        // The slip prints the working record's figures: none for a carcass
-        // the working set does not show.
-        const bool fita = estado.layout_pesagem == layoutFita;
-        if (!achada)
-            return;
-        if (!fita && (parametro(QStringLiteral("IMPRIME_ROMANEIO_FINAL")) != 0 || operadorImprime() != 1))
-            return;
-        if (lado == 1)
-            fita ? impressao.ImprimePesosCarcaca1Fita1() : impressao.ImprimePesosCarcaca1();
-        else
-            fita ? impressao.ImprimePesosCarcaca2Fita1() : impressao.ImprimePesosCarcaca2();
-    });
-    avisos.depoisDeGravar(AvisosGravacao::etapaLogBalanca(), [&] { x.servicos.aquisicao->GravaLogBalanca(id, lado); });
-    avisos.depoisDeGravar(AvisosGravacao::etapaRastreabilidade(), [&] { x.EnviaPesoRastreabilidade(id, lado); });
-    if (lado == 2 && !m_registro.UsaEtiquetaAbate() && m_registro.ImprimirEtiquetaRastreadaSimultanea())
-        avisos.depoisDeGravar(AvisosGravacao::etapaClassificacaoFinal(),
-                              [&] { impressao.imprimirEtiquetaClassificacaoFinal(id); });
-    x.servicos.aquisicao->limpaTextoBalanca();
-    if (!continua && lado == 1 && achada && principal.value(QStringLiteral("PESAGEM_UNICA")).toString() == QLatin1String("U"))
-        m_unicaACompletar = id;
-    if (continua) {
-        // The weighing goes on: side 2 of this carcass (a species weighed
-        // once is completed by the trigger that follows its side 1, as any
-        // stored side 1 of it), or the next carcass.
-        avisos.depoisDeGravar(AvisosGravacao::etapaProximaCarcaca(), [&] {
-            if (lado == 1 && achada) {
-                m_registro.editaRegistro();
-                estado.leu_peso1 = true;
-                if (!m_registro.pesagemUnica())
-                    x.tela.foca(C::Peso2);
-            } else {
-                m_registro.novoRegistro();
-                x.tela.foca(C::Peso1);
-            }
-        });
-        estado.pausa_leitura = false;
-    }
-    if (!avisos.conclui())
-        OperatorUi::current().message(gravado, QStringLiteral("Atenção"), OperatorUi::Icon::Information);
 }
 
 void RegistroPesagem::falha(bool primeiro, const QString &texto)
@@ -681,7 +549,7 @@ void RegistroPesagem::RegistraSegundoPeso()
                                    c.Q_EnderecamentoBD2.value(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")));
             }
             principal.setValue(QStringLiteral("PESAGEM_UNICA"), m_pesagemEspecie);
-            const bool enviaDados = !arquivo() && parametro(QStringLiteral("GRAVA_DADOS_PORTA")) == 1;
+            const bool enviaDados = !arquivo() && m_registro.parametro(QStringLiteral("GRAVA_DADOS_PORTA")) == 1;
             if (!unica) {
                 const double peso2 = m_registro.peso2();
                 const bool valido = arquivo() ? !(peso2 > 0) || peso2 > estado.PesoMinimo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AberturaPesagem.h"
+#include "ConferenciaDuvida.h"
 #include "DestinoLeitura.h"
 
 #include <QChar>
@@ -92,19 +93,11 @@ private:
     // A registration that stopped: its side's failure, or, when the side was
     // stored before the step that stopped, the warning of what followed.
     void terminaComFalha(bool primeiro, const QString &texto);
-    // A side whose COMMIT the connection took: looked up right away, or,
-    // while the server is away, when the weighing is opened again.  Stored,
-    // what follows a stored side runs once; not stored, the failure stands.
-    void resolveDuvida(bool primeiro, const QString &texto);
-    void resolveDuvidaPendente();
-    void concluiGravado(bool continua);
     void selecionaRegistro();
     void habilitaSeletores();
     void cabecalhoRomaneio();
     void configuraSeBalancaRede();
     void atualizaGrids();
-    int parametro(const QString &coluna) const;
-    int operadorImprime() const;
     bool arquivo() const;
 
     ContextoEstacao &m_contexto;
@@ -113,7 +106,5 @@ private:
     LoteEstacao &m_lote;
     std::function<void(int)> m_espera;
     QString m_pesagemEspecie;
-    // A carcass weighed once whose side 1 was found stored when the weighing
-    // was opened again: the opening completes it.
-    QVariant m_unicaACompletar;
+    ConferenciaDuvida m_duvida;
 };
