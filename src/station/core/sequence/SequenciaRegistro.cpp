@@ -207,7 +207,8 @@ bool SequenciaRegistro::verificaSequencia()
     const int modo = parametro(QStringLiteral("MODO_CLASSIFICACAO_FINAL"));
     if (modo != 0)
         return true;
-    AtualizaProximoRegistro();
+    // Following the register reads its next animals first (once: they are
+    // what the check below reads too).
     if (!SegueLoteDoRegistro()) {
         // The register's next animal is of a lot this list cannot weigh.
         x.estado.pausa_leitura = true;
