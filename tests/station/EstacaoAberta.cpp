@@ -4,7 +4,7 @@
 
 namespace C = ControlesEstacao;
 
-void EstacaoAberta::abre(TDataModule_Library &dataModule, const QDate &dataAbate, int lote, int especie)
+bool EstacaoAberta::abre(TDataModule_Library &dataModule, const QDate &dataAbate, int lote, int especie)
 {
     estacao.reset();
     tela = TelaGravada();
@@ -18,8 +18,8 @@ void EstacaoAberta::abre(TDataModule_Library &dataModule, const QDate &dataAbate
     tela.marca(C::PesagemAutomatica, true);
     estacao->FormCreate();
     estacao->FormShow();
-    estacao->consultas().Q_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), especie);
-    estacao->comando(EstacaoPesagem::Comando::AbrirPesagem);
+    return estacao->consultas().Q_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), especie)
+        && estacao->comando(EstacaoPesagem::Comando::AbrirPesagem);
 }
 
 void EstacaoAberta::pesaLado1(double peso)

@@ -39,7 +39,9 @@ private:
 // re-check timer ticked by hand, and the weighing opened; the sides weighed
 // as the scale hands them over and as the focus then moves (automatic mode).
 struct EstacaoAberta {
-    void abre(TDataModule_Library &dataModule, const QDate &dataAbate, int lote = 500, int especie = 1);
+    // False when the species is not in the lot's list or the weighing did
+    // not open.
+    bool abre(TDataModule_Library &dataModule, const QDate &dataAbate, int lote = 500, int especie = 1);
     void pesaLado1(double peso);
     void pesaLado2(double peso);
 

@@ -1,4 +1,5 @@
 #include "ControlesEstacao.h"
+#include "EstacaoAberta.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
 #include "EstornoPesagem.h"
@@ -109,17 +110,7 @@ public:
     // The station shown on lot 500 and the weighing opened.
     void abre(int especie = 1)
     {
-        estacao.reset();
-        tela = TelaGravada();
-        lista.carrega(1, dataAbate());
-        lista.setLoteAtual(500);
-        estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
-        estacao->registro().setEspera([](int) {});
-        tela.marca(C::PesagemAutomatica, true);
-        estacao->FormCreate();
-        estacao->FormShow();
-        ASSERT_TRUE(estacao->consultas().Q_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), especie));
-        ASSERT_TRUE(estacao->comando(EstacaoPesagem::Comando::AbrirPesagem));
+        ASSERT_TRUE(aberta.abre(*dataModule, dataAbate(), 500, especie)) << operadorUi.texts().join('|').toStdString();
         operadorUi.entries.clear();
     }
 
@@ -208,9 +199,10 @@ public:
 
 
     RecordingOperatorUi operadorUi;
-    TelaGravada tela;
-    ListaLotesFalsa lista;
-    std::unique_ptr<EstacaoPesagem> estacao;
+    EstacaoAberta aberta;
+    TelaGravada &tela = aberta.tela;
+    ListaLotesFalsa &lista = aberta.lista;
+    std::unique_ptr<EstacaoPesagem> &estacao = aberta.estacao;
 };
 
 TEST_P(EstornoPesagemTest, TheStationReversesByItselfAndASideHeldInTheWorkingRecordIsClearedInMemory)

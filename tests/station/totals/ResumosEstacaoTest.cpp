@@ -1,4 +1,5 @@
 #include "ControlesEstacao.h"
+#include "EstacaoAberta.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
 #include "ListaLotesFalsa.h"
@@ -118,16 +119,7 @@ protected:
     // The station shown on lot 500 with the weighing opened.
     void abre()
     {
-        tela = TelaGravada();
-        lista.carrega(1, dataAbate());
-        lista.setLoteAtual(500);
-        estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
-        estacao->registro().setEspera([](int) {});
-        tela.marca(C::PesagemAutomatica, true);
-        estacao->FormCreate();
-        estacao->FormShow();
-        ASSERT_TRUE(estacao->consultas().Q_Especie.locate(QStringLiteral("ID_ESPECIE_GADO"), 1));
-        ASSERT_TRUE(estacao->comando(EstacaoPesagem::Comando::AbrirPesagem)) << operadorUi.texts().join('|').toStdString();
+        ASSERT_TRUE(aberta.abre(*dataModule, dataAbate())) << operadorUi.texts().join('|').toStdString();
     }
 
     static void confere(const Resumo &resumo)
@@ -158,9 +150,10 @@ protected:
     QString rotulo(const QString &nome) const { return tela.controles.value(nome).texto; }
 
     RecordingOperatorUi operadorUi;
-    TelaGravada tela;
-    ListaLotesFalsa lista;
-    std::unique_ptr<EstacaoPesagem> estacao;
+    EstacaoAberta aberta;
+    TelaGravada &tela = aberta.tela;
+    ListaLotesFalsa &lista = aberta.lista;
+    std::unique_ptr<EstacaoPesagem> &estacao = aberta.estacao;
 };
 
 TEST_P(ResumosEstacaoTest, EverySummaryOfTheLotMatchesTheFiguresWorkedByHand)

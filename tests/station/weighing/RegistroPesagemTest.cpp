@@ -1,5 +1,6 @@
 #include "AvisosGravacao.h"
 #include "ControlesEstacao.h"
+#include "EstacaoAberta.h"
 #include "EstacaoPesagem.h"
 #include "EstacaoTest.h"
 #include "ListaLotesFalsa.h"
@@ -72,18 +73,9 @@ public:
     // The station shown on lot 500 and the weighing opened.
     void abre()
     {
-        tela = TelaGravada();
-        lista.carrega(1, dataAbate());
-        lista.setLoteAtual(500);
-        estacao = std::make_unique<EstacaoPesagem>(*dataModule, tela, lista);
-        estacao->setImpressao(&etiquetas);
-        estacao->registro().setEspera([](int) {});
-        tela.marca(C::PesagemAutomatica, true);
-        estacao->FormCreate();
-        estacao->FormShow();
+        aberta.prepara = [this](EstacaoPesagem &e) { e.setImpressao(&etiquetas); };
         operadorUi.entries.clear();
-        escolheEspecie(1);
-        ASSERT_TRUE(estacao->comando(EstacaoPesagem::Comando::AbrirPesagem));
+        ASSERT_TRUE(aberta.abre(*dataModule, dataAbate())) << operadorUi.texts().join('|').toStdString();
     }
 
     void escolheEspecie(int especie)
@@ -147,10 +139,11 @@ public:
     QStringList mensagens() const { return operadorUi.texts(); }
 
     RecordingOperatorUi operadorUi;
-    TelaGravada tela;
-    ListaLotesFalsa lista;
     EtiquetasGravadas etiquetas;
-    std::unique_ptr<EstacaoPesagem> estacao;
+    EstacaoAberta aberta;
+    TelaGravada &tela = aberta.tela;
+    ListaLotesFalsa &lista = aberta.lista;
+    std::unique_ptr<EstacaoPesagem> &estacao = aberta.estacao;
 };
 
 TEST_P(RegistroPesagemTest, ATwoSideCarcassIsStoredAfterSide1AndCompletedAfterSide2InBothModes)
