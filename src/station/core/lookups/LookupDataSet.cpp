@@ -69,27 +69,20 @@ LookupDataSet &LookupDataSet::bind(const QString &name, const QVariant &value)
 
 void LookupDataSet::open()
 {
-    read([](const QStringList &, const QVector<QVector<QVariant>> &rows) { return rows.isEmpty() ? -1 : 0; });
+    read([this] { return m_rows.isEmpty() ? -1 : 0; });
 }
 
 void LookupDataSet::reopen(const QString &keyField)
 {
-    const int antes = fieldIndex(keyField);
-    const QVariant key = m_current >= 0 && antes >= 0 ? m_rows.at(m_current).at(antes) : QVariant();
-    read([&key, &keyField](const QStringList &fields, const QVector<QVector<QVariant>> &rows) {
-        int column = -1;
-        for (int i = 0; i < fields.size() && column < 0; ++i)
-            column = fields.at(i).compare(keyField, Qt::CaseInsensitive) == 0 ? i : -1;
-        for (int row = 0; !key.isNull() && column >= 0 && row < rows.size(); ++row) {
-            const QVariant &v = rows.at(row).at(column);
-            if (!v.isNull() && v.toString() == key.toString())
-                return row;
-        }
-        return rows.isEmpty() ? -1 : 0;
+    const QVariant key = m_current >= 0 && fieldIndex(keyField) >= 0 ? value(keyField) : QVariant();
+    read([this, &key, &keyField] {
+        const int column = fieldIndex(keyField);
+        const int row = column >= 0 ? rowOf(column, key) : -1;
+        return row >= 0 ? row : (m_rows.isEmpty() ? -1 : 0);
     });
 }
 
-void LookupDataSet::read(const std::function<int(const QStringList &, const QVector<QVector<QVariant>> &)> &escolhe)
+void LookupDataSet::read(const std::function<int()> &linhaAtual)
 {
     m_query->exec();
     QStringList fields;
@@ -105,12 +98,11 @@ void LookupDataSet::read(const std::function<int(const QStringList &, const QVec
         rows << row;
     }
     m_query->sqlQuery().finish();
-    const int atual = escolhe(fields, rows);
 
     beginResetModel();
     m_fields = fields;
     m_rows = rows;
-    m_current = atual;
+    m_current = linhaAtual();
     m_open = true;
     endResetModel();
     Q_EMIT opened();
@@ -154,22 +146,30 @@ void LookupDataSet::setCurrentRow(int row)
 
 bool LookupDataSet::locate(const QString &field, const QVariant &value)
 {
-    const int column = requireField(field);
+    const int row = rowOf(requireField(field), value);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+int LookupDataSet::rowOf(int column, const QVariant &value) const
+{
+    if (value.isNull())
+        return -1;
     for (int row = 0; row < m_rows.size(); ++row) {
         const QVariant &v = m_rows.at(row).at(column);
-        if (!v.isNull() && !value.isNull() && v.toString() == value.toString()) {
-            setCurrentRow(row);
-            return true;
-        }
+        if (v.isNull())
+            continue;
+        if (v.toString() == value.toString())
+            return row;
         // Numbers may come back as text or as numbers, depending on the database.
         bool a = false, b = false;
         const double x = v.toDouble(&a), y = value.toDouble(&b);
-        if (a && b && x == y && !v.isNull() && !value.isNull()) {
-            setCurrentRow(row);
-            return true;
-        }
+        if (a && b && x == y)
+            return row;
     }
-    return false;
+    return -1;
 }
 
 QVariant LookupDataSet::value(const QString &field) const

@@ -83,8 +83,10 @@ Q_SIGNALS:
 private:
     void prepare();
     // Runs the statement and takes its rows; the current row is chosen by
-    // the callback, from the new rows.
-    void read(const std::function<int(const QStringList &, const QVector<QVector<QVariant>> &)> &escolhe);
+    // the callback, from the new rows, before anyone is told of them.
+    void read(const std::function<int()> &linhaAtual);
+    // The first row whose field at the column equals the value; -1 when none.
+    int rowOf(int column, const QVariant &value) const;
     int requireField(const QString &field) const;
 
     TDataModule_Library *m_dataModule;
